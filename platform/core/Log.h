@@ -1,0 +1,53 @@
+#pragma once
+// The diagnostic log: one line of text per call, no levels, no prefixes. Lines that the game
+// writes are behaviour; tests read them back through a capture.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+/// Writes `line` as one line to every active sink (stdout by default).
+void Log(std::string_view line);
+
+/// Where log lines go. One process-wide configuration; the engine and tests set it.
+class LogSinks {
+ public:
+  /// Lines to stdout (on by default).
+  static void SetStdout(bool on);
+  /// Lines appended to `path` as well; an empty path closes the file. False when it cannot be
+  /// opened (the reason goes to stderr).
+  static bool SetFile(const std::string& path);
+  /// Starts collecting lines in memory (replacing any earlier capture).
+  static void BeginCapture();
+  /// Stops collecting and returns what was collected.
+  static std::vector<std::string> EndCapture();
+  /// The lines collected so far by the running capture.
+  static const std::vector<std::string>& Captured();
+  static bool IsCapturing();
+};
+
+/// Collects log lines for its lifetime and silences stdout meanwhile (tests).
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  /// Every line so far, in order.
+  const std::vector<std::string>& lines() const;
+  /// True when some line equals `line` exactly.
+  bool Contains(std::string_view line) const;
+  /// Number of lines equal to `line`.
+  int Count(std::string_view line) const;
+  /// Forgets the lines so far.
+  void Clear();
+
+ private:
+  bool hadStdout_;
+};
+
+}  // namespace platform
