@@ -1,0 +1,83 @@
+#pragma once
+// The preference store: small values (scores, settings, unlocked levels) kept between runs in
+// one SQLite database, `prefs.sqlite3` in the data directory.
+//
+// Every write commits at once, so a killed process loses no write. Opening never fails: a
+// damaged store is moved aside and a fresh one started, and a directory that cannot be used
+// gives an in-memory store, so the game always starts. No call throws; SQLite errors on single
+// reads and writes are logged and the call returns the default or does nothing.
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+/// Integer and text values by key, on SQLite (table `prefs(key, value)`, schema version in
+/// `PRAGMA user_version`, WAL journal, synchronous NORMAL). Move-only; use from one thread.
+class PreferenceStore {
+ public:
+  /// The schema version this program reads and writes (`PRAGMA user_version`).
+  static constexpr int kSchemaVersion = 1;
+  /// The store's file name inside the data directory.
+  static constexpr const char* kFileName = "prefs.sqlite3";
+
+  /// Opens (or creates) `dataDirectory/prefs.sqlite3`, creating the directory with its parents.
+  /// Never fails; each fallback writes one log line:
+  /// - a file that is not a database, is truncated or fails the integrity check is renamed to
+  ///   `prefs.sqlite3.corrupt-<UTC time of now, YYYYMMDDTHHMMSSZ>` (plus `-<n>` when taken),
+  ///   its -wal/-shm/-journal files renamed alongside, and a fresh store is created;
+  /// - a directory or file that cannot be created or written gives an in-memory store;
+  /// - a schema version newer than `kSchemaVersion` leaves the file untouched and gives an
+  ///   in-memory store.
+  /// `now` only names a file moved aside; tests pass a fixed time.
+  static PreferenceStore Open(const std::filesystem::path& dataDirectory,
+                              std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+  /// Opens the store in the directory that `ResolveDataDirectory(dataDirOverride)` picks (the
+  /// `--data-dir` value, else XDG_DATA_HOME, else HOME); when none can be used, logs one line
+  /// and returns an in-memory store.
+  static PreferenceStore OpenDefault(const std::optional<std::filesystem::path>& dataDirOverride);
+  /// A store that lives in memory only (tests, and the fallback when nothing can be saved).
+  static PreferenceStore OpenInMemory();
+
+  PreferenceStore(PreferenceStore&& other) noexcept;
+  PreferenceStore& operator=(PreferenceStore&& other) noexcept;
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
+  /// Closes the database (every write is already committed).
+  ~PreferenceStore();
+
+  /// The integer stored under `key`; `defaultValue` when the key is absent, holds text, holds
+  /// an integer outside the 32-bit range, or cannot be read.
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  /// Stores `value` under `key`, replacing a value of either kind; committed on return.
+  void SetInt(std::string_view key, int value);
+  /// The text stored under `key`, byte for byte (NUL bytes and invalid UTF-8 included);
+  /// `defaultValue` when the key is absent, holds an integer, or cannot be read.
+  std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+  /// Stores `value` (any bytes, any length up to SQLite's limit of about 1 GB) under `key`,
+  /// replacing a value of either kind; committed on return.
+  void SetString(std::string_view key, std::string_view value);
+  /// True when `key` holds a value of either kind.
+  bool HasKey(std::string_view key) const;
+  /// Removes `key` and its value; nothing happens when it is absent.
+  void DeleteKey(std::string_view key);
+  /// Removes every key.
+  void DeleteAll();
+
+  /// True when nothing is saved to disk (an in-memory store, or a fallback after a failure).
+  bool IsInMemory() const;
+  /// The database file; empty for an in-memory store.
+  const std::filesystem::path& FilePath() const;
+
+ private:
+  struct Impl;
+  explicit PreferenceStore(std::unique_ptr<Impl> impl);
+
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform
