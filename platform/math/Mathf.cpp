@@ -137,8 +137,11 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
 Quat Identity() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
 
 float Angle(const Quat& a, const Quat& b) {
-  const float d = std::min(std::fabs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
-  return 2.0f * std::acos(d) * kRadToDeg;
+  // atan2 of the relative rotation's parts stays accurate for tiny angles, where acos of a
+  // dot product near 1 does not.
+  const Quat d = glm::inverse(glm::normalize(a)) * glm::normalize(b);
+  const float vector = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  return 2.0f * std::atan2(vector, std::fabs(d.w)) * kRadToDeg;
 }
 
 }  // namespace platform

@@ -1,0 +1,470 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+
+namespace platform {
+namespace {
+Engine* g_current = nullptr;
+
+// Tolerance when comparing the step accumulator with the step length, so frames of exactly
+// 0.02 s give exactly one step despite rounding.
+constexpr double kStepEpsilon = 1e-9;
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : previous_(g_current), random_(options.seed) {
+  g_current = this;
+  Random::SetShared(&random_);
+  registry_.Add<Transform>("Transform");
+  scene_ = std::make_unique<Scene>(registry_, Scene::Kind::Live, "", this);
+}
+
+Engine::~Engine() {
+  phase_ = EnginePhase::Idle;
+  for (GameObject* root : scene_->GetRootGameObjects()) destroyQueue_.push_back(root->id());
+  ProcessDestroys();
+  scene_.reset();
+  while (!systems_.empty()) systems_.pop_back();
+  g_current = previous_;
+  Random::SetShared(previous_ ? &previous_->random_ : nullptr);
+}
+
+Engine* Engine::Current() { return g_current; }
+
+// ---- The frame ----
+
+void Engine::RunFrame(double seconds) {
+  if (!std::isfinite(seconds) || seconds < 0.0) seconds = 0.0;
+  const float frame = static_cast<float>(std::min(seconds, static_cast<double>(clock_.maximumDeltaTime)));
+  clock_.unscaledDeltaTime = frame;
+  clock_.deltaTime = frame * clock_.timeScale;
+  clock_.unscaledTime += frame;
+  clock_.time += clock_.deltaTime;
+
+  phase_ = EnginePhase::Start;
+  for (auto& s : systems_) s->OnFrameBegin();
+  ProcessDestroys();  // requests made between frames
+  RunStartPass();
+  ProcessDestroys();
+
+  fixedAccumulator_ += clock_.deltaTime;
+  const double step = clock_.fixedDeltaTime;
+  int steps = 0;
+  while (fixedAccumulator_ + kStepEpsilon >= step && steps < clock_.maxFixedStepsPerFrame) {
+    fixedAccumulator_ -= step;
+    ++steps;
+    RunFixedStep();
+  }
+  // Never carry more than one step of backlog into the next frame.
+  if (fixedAccumulator_ >= step) fixedAccumulator_ = std::fmod(fixedAccumulator_, step);
+  if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
+
+  phase_ = EnginePhase::Update;
+  for (auto& s : systems_) s->OnUpdateBegin();
+  RunStartPass();
+  auto& updaters = scene_->updaters_;
+  for (std::size_t i = 0; i < updaters.size(); ++i) {
+    Component* c = updaters[i];
+    if (c && c->started_ && c->active_) c->Update();
+  }
+  for (auto& s : systems_) s->OnAfterUpdate();
+  ProcessDelayedDestroys();
+  ProcessDestroys();
+
+  if (pendingScene_) DoSceneLoad();
+
+  phase_ = EnginePhase::Render;
+  for (auto& s : systems_) s->OnFrameEnd();
+  scene_->Compact();
+  ++clock_.frameCount;
+  phase_ = EnginePhase::Idle;
+}
+
+void Engine::RunFixedStep() {
+  phase_ = EnginePhase::FixedStep;
+  clock_.inFixedStep = true;
+  clock_.fixedTime += clock_.fixedDeltaTime;
+  ++clock_.fixedStepCount;
+  for (auto& s : systems_) s->OnFixedStepBegin();
+  RunStartPass();
+  auto& fixed = scene_->fixedUpdaters_;
+  for (std::size_t i = 0; i < fixed.size(); ++i) {
+    Component* c = fixed[i];
+    if (c && c->started_ && c->active_) c->FixedUpdate();
+  }
+  for (auto& s : systems_) s->OnFixedStep();
+  ProcessDestroys();
+  for (auto& s : systems_) s->OnFixedStepEnd();
+  clock_.inFixedStep = false;
+}
+
+void Engine::RunStartPass() {
+  while (!startQueue_.empty()) {
+    std::vector<ObjectId> batch;
+    batch.swap(startQueue_);
+    for (ObjectId id : batch) {
+      auto* c = static_cast<Component*>(Object::Resolve(id));
+      if (!c || c->started_ || !c->active_) continue;
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+// ---- Activation ----
+
+void Engine::OnComponentAttached(Component& component) {
+  GameObject& object = *component.gameObject();
+  if (!object.activeInHierarchy_) return;
+  component.awoken_ = true;
+  component.Awake();
+  if (component.enabled_ && !component.active_ && !component.destroying_ && object.activeInHierarchy_) {
+    component.active_ = true;
+    startQueue_.push_back(component.id());
+    component.OnEnable();
+  }
+}
+
+void Engine::RefreshActive(GameObject& object) {
+  const Transform* parent = object.transform()->parent();
+  SetActiveInHierarchy(object, !parent || parent->gameObject()->activeInHierarchy_);
+}
+
+void Engine::SetActiveInHierarchy(GameObject& object, bool parentActive) {
+  const bool now = object.activeSelf_ && parentActive && !object.destroying_;
+  if (now == object.activeInHierarchy_) return;
+  object.activeInHierarchy_ = now;
+  // Hooks may add components or children; both are handled by index over a fresh size.
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    Component* c = object.components_[i].get();
+    if (now) {
+      if (!object.activeInHierarchy_) break;  // an Awake or OnEnable turned the object off again
+      if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+      }
+      if (c->enabled_ && !c->active_ && !c->destroying_ && object.activeInHierarchy_) {
+        c->active_ = true;
+        if (!c->started_) startQueue_.push_back(c->id());
+        c->OnEnable();
+      }
+    } else if (c->active_) {
+      if (object.activeInHierarchy_) break;  // an OnDisable turned the object on again
+      c->active_ = false;
+      c->OnDisable();
+    }
+  }
+  const std::vector<Transform*> children = object.transform()->children_;
+  for (Transform* child : children)
+    if (child->parent_ == object.transform()) SetActiveInHierarchy(*child->gameObject(), object.activeInHierarchy_);
+}
+
+void Engine::SetComponentEnabled(Component& component, bool value) {
+  if (component.enabled_ == value) return;
+  component.enabled_ = value;
+  if (!component.gameObject()->activeInHierarchy_ || !component.awoken_ || component.destroying_) return;
+  if (value && !component.active_) {
+    component.active_ = true;
+    if (!component.started_) startQueue_.push_back(component.id());
+    component.OnEnable();
+  } else if (!value && component.active_) {
+    component.active_ = false;
+    component.OnDisable();
+  }
+}
+
+// ---- Instantiation ----
+
+GameObject* Engine::CloneTree(const GameObject& original, Transform* parent, CloneMap& map,
+                              std::vector<std::pair<Component*, const Component*>>& copies) {
+  GameObject* copy = scene_->NewObject(original.name_, parent);
+  copy->tag_ = original.tag_;
+  copy->activeSelf_ = original.activeSelf_;
+  Transform* t = copy->transform_;
+  const Transform* from = original.transform_;
+  t->localPosition_ = from->localPosition_;
+  t->localRotation_ = from->localRotation_;
+  t->localScale_ = from->localScale_;
+  t->Invalidate();
+  map.Add(&original, copy);
+  map.Add(from, t);
+  for (const auto& c : original.components_) {
+    if (c.get() == from) continue;
+    const TypeInfo* type = c->type_;
+    if (!type || !type->create) {
+      Log("Instantiate: component of \"" + original.name_ + "\" has no registered type and is not copied");
+      continue;
+    }
+    std::unique_ptr<Object> made = type->create();
+    auto* component = static_cast<Component*>(made.release());
+    component->owner_ = copy;
+    component->type_ = type;
+    component->enabled_ = c->enabled_;
+    copy->components_.push_back(std::unique_ptr<Component>(component));
+    scene_->Track(component);
+    map.Add(c.get(), component);
+    copies.emplace_back(component, c.get());
+  }
+  for (const Transform* child : from->children_) CloneTree(*child->gameObject(), t, map, copies);
+  return copy;
+}
+
+void Engine::ActivateNew(GameObject& root) {
+  const Transform* parent = root.transform_->parent();
+  SetActiveInHierarchy(root, !parent || parent->gameObject()->activeInHierarchy_);
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, const std::optional<Vec3>& position,
+                                const std::optional<Quat>& rotation, Transform* parent) {
+  if (parent && parent->gameObject()->scene() != scene_.get()) {
+    Log("Instantiate: the parent \"" + parent->gameObject()->name() + "\" is not in the scene");
+    parent = nullptr;
+  }
+  CloneMap map;
+  std::vector<std::pair<Component*, const Component*>> copies;
+  GameObject* copy = CloneTree(original, nullptr, map, copies);
+  copy->name_ += "(Clone)";
+  for (auto& [target, source] : copies) target->type_->CopyFields(*target, *source, map);
+  Transform* t = copy->transform_;
+  if (position || rotation) {
+    t->SetPositionAndRotation(position.value_or(t->localPosition_), rotation.value_or(t->localRotation_));
+  }
+  if (parent) {
+    parent->AttachChild(t, parent->childCount());
+    if (position || rotation) {
+      // The pose given is a world pose: keep it under the parent.
+      const Vec3 worldPosition = t->localPosition_;
+      const Quat worldRotation = t->localRotation_;
+      const Vec3 parentScale = parent->lossyScale();
+      auto divide = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
+      t->localScale_ = Vec3(divide(t->localScale_.x, parentScale.x), divide(t->localScale_.y, parentScale.y),
+                            divide(t->localScale_.z, parentScale.z));
+      t->Invalidate();
+      t->SetPositionAndRotation(worldPosition, worldRotation);
+    } else {
+      t->Invalidate();
+    }
+  }
+  ActivateNew(*copy);
+  return copy;
+}
+
+std::vector<GameObject*> Engine::InstantiateSet(const std::vector<GameObject*>& roots) {
+  CloneMap map;
+  std::vector<std::pair<Component*, const Component*>> copies;
+  std::vector<GameObject*> out;
+  out.reserve(roots.size());
+  for (const GameObject* root : roots) out.push_back(CloneTree(*root, nullptr, map, copies));
+  for (auto& [target, source] : copies) target->type_->CopyFields(*target, *source, map);
+  for (GameObject* root : out) ActivateNew(*root);
+  return out;
+}
+
+// ---- Destruction ----
+
+void Engine::Destroy(Object* target, float delay) {
+  if (!target) return;
+  GameObject* owner = nullptr;
+  if (auto* object = dynamic_cast<GameObject*>(target)) {
+    owner = object;
+  } else if (auto* component = dynamic_cast<Component*>(target)) {
+    if (dynamic_cast<Transform*>(component)) {
+      Log("Destroy: the Transform of \"" + component->name() + "\" cannot be destroyed; destroy the object");
+      return;
+    }
+    owner = component->gameObject();
+  }
+  if (!owner) {
+    Log("Destroy: only scene objects and components can be destroyed");
+    return;
+  }
+  if (owner->scene() != scene_.get()) {
+    Log("Destroy: \"" + owner->name() + "\" is a template and cannot be destroyed");
+    return;
+  }
+  if (delay > 0.0f && std::isfinite(delay)) {
+    delayedDestroys_.push_back({target->id(), clock_.time + delay, delayedOrder_++});
+    return;
+  }
+  destroyQueue_.push_back(target->id());
+}
+
+void Engine::ProcessDelayedDestroys() {
+  if (delayedDestroys_.empty()) return;
+  std::vector<DelayedDestroy> due;
+  std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) {
+    if (!Object::Resolve(d.target)) return true;
+    if (d.dueTime > clock_.time + kStepEpsilon) return false;
+    due.push_back(d);
+    return true;
+  });
+  std::sort(due.begin(), due.end(), [](const DelayedDestroy& a, const DelayedDestroy& b) {
+    return a.dueTime != b.dueTime ? a.dueTime < b.dueTime : a.order < b.order;
+  });
+  for (const DelayedDestroy& d : due) destroyQueue_.push_back(d.target);
+}
+
+void Engine::ProcessDestroys() {
+  while (!destroyQueue_.empty()) {
+    std::vector<ObjectId> batch;
+    batch.swap(destroyQueue_);
+    for (ObjectId id : batch) {
+      Object* o = Object::Resolve(id);
+      if (!o) continue;
+      if (auto* object = dynamic_cast<GameObject*>(o)) {
+        if (!object->destroying_) DestroyObjectNow(*object);
+      } else if (auto* component = dynamic_cast<Component*>(o)) {
+        if (!component->destroying_ && !component->gameObject()->destroying_) DestroyComponentNow(*component);
+      }
+    }
+  }
+}
+
+void Engine::DestroyObjectNow(GameObject& object) {
+  std::vector<GameObject*> tree;
+  auto collect = [&tree](auto& self, GameObject& o) -> void {
+    tree.push_back(&o);
+    for (Transform* child : o.transform()->children_) self(self, *child->gameObject());
+  };
+  collect(collect, object);
+  for (GameObject* o : tree) {
+    o->destroying_ = true;
+    for (auto& c : o->components_) c->destroying_ = true;
+  }
+  for (GameObject* o : tree) {
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (!c->active_) continue;
+      c->active_ = false;
+      c->OnDisable();
+    }
+    o->activeInHierarchy_ = false;
+  }
+  for (GameObject* o : tree)
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->awoken_) c->OnDestroy();
+    }
+  scene_->FreeTree(&object);
+}
+
+void Engine::DestroyComponentNow(Component& component) {
+  component.destroying_ = true;
+  if (component.active_) {
+    component.active_ = false;
+    component.OnDisable();
+  }
+  if (component.awoken_) component.OnDestroy();
+  scene_->FreeComponent(&component);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+  if (!object || object->scene() != scene_.get()) return;
+  object->transform()->root()->gameObject()->dontDestroyOnLoad_ = true;
+}
+
+// ---- Scene loading ----
+
+void Engine::LoadScene(std::string name) {
+  if (sceneSource_ && !sceneSource_->FindSceneRoots(name)) {
+    Log("LoadScene: there is no scene \"" + name + "\"");
+    return;
+  }
+  pendingScene_ = std::move(name);
+}
+
+void Engine::DoSceneLoad() {
+  std::string name = std::move(*pendingScene_);
+  pendingScene_.reset();
+  const std::vector<GameObject*>* roots = sceneSource_ ? sceneSource_->FindSceneRoots(name) : nullptr;
+  if (!roots) {
+    Log("LoadScene: there is no scene \"" + name + "\"");
+    return;
+  }
+  BuildScene(name, *roots);
+}
+
+bool Engine::LoadSceneNow(std::string name) {
+  const std::vector<GameObject*>* roots = sceneSource_ ? sceneSource_->FindSceneRoots(name) : nullptr;
+  if (!roots) {
+    Log("LoadScene: there is no scene \"" + name + "\"");
+    return false;
+  }
+  const EnginePhase before = phase_;
+  BuildScene(name, *roots);
+  phase_ = before;
+  return true;
+}
+
+void Engine::BuildScene(const std::string& name, const std::vector<GameObject*>& roots) {
+  phase_ = EnginePhase::SceneLoad;
+  for (auto& s : systems_) s->OnSceneUnloading();
+  for (GameObject* root : scene_->GetRootGameObjects())
+    if (!root->dontDestroyOnLoad_) destroyQueue_.push_back(root->id());
+  ProcessDestroys();
+  scene_->Compact();
+  scene_->SetName(name);
+  InstantiateSet(roots);
+  for (auto& s : systems_) s->OnSceneLoaded();
+  ProcessDestroys();
+}
+
+void Engine::Quit() {
+  quitting_ = true;
+  for (std::size_t i = 0; i < scene_->all_.size(); ++i) {
+    Component* c = scene_->all_[i];
+    if (c && c->awoken_ && c->gameObject()->activeInHierarchy()) c->OnApplicationQuit();
+  }
+}
+
+// ---- Free functions ----
+
+GameObject* Instantiate(const GameObject& original) {
+  Engine* e = Engine::Current();
+  return e ? e->Instantiate(original) : nullptr;
+}
+
+GameObject* Instantiate(const GameObject& original, Transform* parent, bool instantiateInWorldSpace) {
+  Engine* e = Engine::Current();
+  if (!e) return nullptr;
+  if (instantiateInWorldSpace) {
+    return e->Instantiate(original, original.transform()->position(), original.transform()->rotation(), parent);
+  }
+  return e->Instantiate(original, std::nullopt, std::nullopt, parent);
+}
+
+GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation, Transform* parent) {
+  Engine* e = Engine::Current();
+  return e ? e->Instantiate(original, position, rotation, parent) : nullptr;
+}
+
+Component* MatchingComponent(const Component& original, GameObject* copy) {
+  if (!copy) return nullptr;
+  const auto& from = original.gameObject()->components();
+  const auto& to = copy->components();
+  for (std::size_t i = 0; i < from.size() && i < to.size(); ++i)
+    if (from[i].get() == &original) return to[i].get();
+  return nullptr;
+}
+
+void Destroy(Object* target, float delay) {
+  if (Engine* e = Engine::Current()) e->Destroy(target, delay);
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+  if (Engine* e = Engine::Current()) e->DontDestroyOnLoad(object);
+}
+
+void SceneManager::LoadScene(std::string name) {
+  if (Engine* e = Engine::Current()) e->LoadScene(std::move(name));
+}
+
+std::string SceneManager::GetActiveSceneName() {
+  Engine* e = Engine::Current();
+  return e ? e->activeSceneName() : std::string();
+}
+
+}  // namespace platform

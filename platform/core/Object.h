@@ -1,0 +1,40 @@
+#pragma once
+// Identity for everything a `Ref` can point at: scene objects, components and assets.
+
+#include <cstdint>
+
+namespace platform {
+
+/// A slot in the process-wide object table and the generation that was current when the
+/// object took it. A freed slot gets a new generation, so old handles read as stale.
+struct ObjectId {
+  std::uint32_t slot = 0;
+  std::uint32_t generation = 0;  ///< 0 is never a live generation
+
+  friend constexpr bool operator==(const ObjectId&, const ObjectId&) = default;
+};
+
+/// Base of every object a `Ref` can hold. Taking a slot on construction and releasing it on
+/// destruction is all it does; ownership lies with scenes, objects and the asset store.
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  /// This object's handle; stable for its lifetime, never reused after it.
+  ObjectId id() const { return id_; }
+  /// A number unique among live objects (the slot).
+  std::uint32_t GetInstanceID() const { return id_.slot; }
+
+  /// The live object of `id`, or null when it has been destroyed. O(1).
+  static Object* Resolve(ObjectId id);
+  /// Number of live objects in the process (tests and leak checks).
+  static std::size_t LiveCount();
+
+ private:
+  ObjectId id_;
+};
+
+}  // namespace platform

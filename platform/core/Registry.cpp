@@ -1,0 +1,149 @@
+#include "platform/core/Registry.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+
+#include "platform/core/GameObject.h"
+#include "platform/math/Mathf.h"
+
+namespace platform {
+
+const char* FieldValue::KindName() const {
+  switch (data.index()) {
+    case 0: return "null";
+    case 1: return "a boolean";
+    case 2: return "a number";
+    case 3: return "a text";
+    case 4: return "a reference";
+    default: return "a list";
+  }
+}
+
+std::string FieldInfo::Describe() const {
+  std::string single;
+  switch (kind) {
+    case FieldKind::Bool: single = "boolean"; break;
+    case FieldKind::Int: single = "integer"; break;
+    case FieldKind::Float: single = "number"; break;
+    case FieldKind::String: single = "text"; break;
+    case FieldKind::Vec2: single = "[x, y]"; break;
+    case FieldKind::Vec3: single = "[x, y, z]"; break;
+    case FieldKind::Vec4: single = "[x, y, z, w]"; break;
+    case FieldKind::Rgba: single = "colour [r, g, b, a]"; break;
+    case FieldKind::Quat: single = "rotation [x, y, z] in degrees"; break;
+    case FieldKind::Enum: single = "enumeration value"; break;
+    case FieldKind::Ref: single = "reference to " + refTypeName; break;
+  }
+  return isList ? "a list of " + single : single;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
+  for (const FieldInfo& f : fields)
+    if (f.name == fieldName) return &f;
+  return nullptr;
+}
+
+const ActionInfo* TypeInfo::FindAction(std::string_view actionName) const {
+  for (const ActionInfo& a : actions)
+    if (a.name == actionName) return &a;
+  return nullptr;
+}
+
+void TypeInfo::CopyFields(Object& target, const Object& source, const CloneMap& map) const {
+  for (const FieldInfo& f : fields) f.copy(target, source, map);
+  if (apply) apply(target);
+}
+
+const TypeInfo* Registry::Find(std::string_view name) const {
+  auto it = byName_.find(std::string(name));
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* Registry::Find(const std::type_info& type) const {
+  auto it = byType_.find(std::type_index(type));
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* Registry::TypeOf(const Object& object) const { return Find(typeid(object)); }
+
+std::vector<const TypeInfo*> Registry::All() const {
+  std::vector<const TypeInfo*> out;
+  out.reserve(types_.size());
+  for (const auto& t : types_) out.push_back(t.get());
+  return out;
+}
+
+const TypeInfo& Registry::Insert(std::unique_ptr<TypeInfo> info) {
+  const TypeInfo* raw = info.get();
+  byType_.emplace(raw->cppType, raw);
+  // A name used twice keeps its first type; the second is reachable by C++ type only.
+  byName_.emplace(raw->name, raw);
+  types_.push_back(std::move(info));
+  return *raw;
+}
+
+namespace fields {
+
+GameObject* OwnerOf(Object* target) {
+  if (auto* object = dynamic_cast<GameObject*>(target)) return object;
+  if (auto* component = dynamic_cast<Component*>(target)) return component->gameObject();
+  return nullptr;
+}
+
+std::string LinkToObject(Object* target, Object*& out) {
+  out = OwnerOf(target);
+  return out ? std::string() : "the reference is not a scene object";
+}
+
+std::string LinkToTransform(Object* target, Object*& out) {
+  GameObject* owner = OwnerOf(target);
+  if (!owner) return "the reference is not a scene object";
+  out = owner->transform();
+  return {};
+}
+
+std::string MissingComponent(const GameObject& owner, const std::string& typeName) {
+  return "object \"" + owner.name() + "\" has no " + typeName + " component";
+}
+
+std::string ShortTypeName(const std::type_info& type) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : type.name();
+  std::free(demangled);
+  // Drop namespaces and template arguments' namespaces alike: "game::flow::GameManager" -> "GameManager".
+  const auto lt = name.find('<');
+  const auto colon = name.rfind("::", lt == std::string::npos ? std::string::npos : lt);
+  if (colon != std::string::npos) name = name.substr(colon + 2);
+  return name;
+}
+
+std::string AssignNumber(const FieldValue& value, double& out) {
+  const double* d = value.AsNumber();
+  if (!d) return std::string("expected a number, found ") + value.KindName();
+  if (!std::isfinite(*d)) return "the number is not finite";
+  out = *d;
+  return {};
+}
+
+std::string AssignFloats(const FieldValue& value, float* out, int count, int minimum) {
+  const FieldValue::List* list = value.AsList();
+  const auto size = list ? static_cast<int>(list->size()) : -1;
+  if (!list || size < minimum || size > count) {
+    std::string want = minimum == count ? std::to_string(count) : std::to_string(minimum) + " or " + std::to_string(count);
+    return "expected a list of " + want + " numbers, found " + (list ? "a list of " + std::to_string(size) : std::string(value.KindName()));
+  }
+  for (int i = 0; i < size; ++i) {
+    double d = 0;
+    std::string error = AssignNumber((*list)[static_cast<std::size_t>(i)], d);
+    if (!error.empty()) return "element " + std::to_string(i) + ": " + error;
+    out[i] = static_cast<float>(d);
+  }
+  return {};
+}
+
+Quat EulerDegrees(float x, float y, float z) { return Euler(x, y, z); }
+
+}  // namespace fields
+}  // namespace platform

@@ -1,0 +1,105 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+
+#include "platform/core/Registry.h"
+
+namespace platform {
+
+Scene::Scene(Registry& registry, Kind kind, std::string name, Engine* engine)
+    : registry_(registry), kind_(kind), name_(std::move(name)), engine_(kind == Kind::Live ? engine : nullptr) {}
+
+Scene::~Scene() {
+  // Children before parents is not needed: destructors never touch the hierarchy.
+  objects_.clear();
+}
+
+GameObject* Scene::NewObject(std::string name, Transform* parent) {
+  auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+  GameObject* raw = owned.get();
+  raw->sceneIndex_ = objects_.size();
+  objects_.push_back(std::move(owned));
+  if (parent) parent->AttachChild(raw->transform(), parent->childCount());
+  return raw;
+}
+
+GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
+  GameObject* object = NewObject(std::move(name), parent);
+  object->activeInHierarchy_ = !parent || parent->gameObject()->activeInHierarchy();
+  return object;
+}
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (o && !o->transform()->parent()) out.push_back(o.get());
+  return out;
+}
+
+std::vector<GameObject*> Scene::GetAllGameObjects() const {
+  std::vector<GameObject*> out;
+  out.reserve(objects_.size());
+  for (const auto& o : objects_)
+    if (o) out.push_back(o.get());
+  return out;
+}
+
+std::size_t Scene::objectCount() const {
+  return static_cast<std::size_t>(std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return o != nullptr; }));
+}
+
+void Scene::Track(Component* component) {
+  component->slotAll_ = all_.size();
+  all_.push_back(component);
+  const TypeInfo* type = component->type();
+  if (type && type->hasUpdate) {
+    component->slotUpdate_ = updaters_.size();
+    updaters_.push_back(component);
+  }
+  if (type && type->hasFixedUpdate) {
+    component->slotFixed_ = fixedUpdaters_.size();
+    fixedUpdaters_.push_back(component);
+  }
+}
+
+void Scene::Untrack(Component* component) {
+  if (component->slotAll_ != Component::kNoSlot) all_[component->slotAll_] = nullptr;
+  if (component->slotUpdate_ != Component::kNoSlot) updaters_[component->slotUpdate_] = nullptr;
+  if (component->slotFixed_ != Component::kNoSlot) fixedUpdaters_[component->slotFixed_] = nullptr;
+  component->slotAll_ = component->slotUpdate_ = component->slotFixed_ = Component::kNoSlot;
+  needsCompact_ = true;
+}
+
+void Scene::FreeComponent(Component* component) {
+  GameObject* owner = component->gameObject();
+  Untrack(component);
+  auto& list = owner->components_;
+  auto it = std::find_if(list.begin(), list.end(), [component](const auto& c) { return c.get() == component; });
+  if (it != list.end()) list.erase(it);
+}
+
+void Scene::FreeTree(GameObject* object) {
+  Transform* t = object->transform();
+  while (t->childCount() > 0) FreeTree(t->GetChild(t->childCount() - 1)->gameObject());
+  if (t->parent()) t->parent()->DetachChild(t);
+  for (const auto& c : object->components_)
+    if (c.get() != t) Untrack(c.get());
+  objects_[object->sceneIndex_].reset();
+  needsCompact_ = true;
+}
+
+void Scene::Compact() {
+  if (!needsCompact_) return;
+  needsCompact_ = false;
+  std::erase(objects_, nullptr);
+  for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->sceneIndex_ = i;
+  auto squeeze = [](std::vector<Component*>& list, std::size_t Component::*slot) {
+    std::erase(list, nullptr);
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->*slot = i;
+  };
+  squeeze(all_, &Component::slotAll_);
+  squeeze(updaters_, &Component::slotUpdate_);
+  squeeze(fixedUpdaters_, &Component::slotFixed_);
+}
+
+}  // namespace platform

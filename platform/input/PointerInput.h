@@ -1,0 +1,86 @@
+#pragma once
+// The pointer (left mouse button or first touch finger) as the game sees it, frame by frame.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/input/Timeline.h"
+
+namespace platform {
+
+class Engine;
+
+/// Something that produces pointer events for a frame: a scripted timeline, the autoplay bot.
+class PointerSource {
+ public:
+  virtual ~PointerSource() = default;
+  /// Appends the events of frame `frame` to `out`.
+  virtual void Poll(int frame, std::vector<PointerEvent>& out) = 0;
+};
+
+/// Plays a `Timeline`: each event in the frame it names.
+class TimelineSource : public PointerSource {
+ public:
+  explicit TimelineSource(Timeline timeline) : timeline_(std::move(timeline)) {}
+  void Poll(int frame, std::vector<PointerEvent>& out) override;
+  /// True once every event has been played.
+  bool finished() const { return next_ >= timeline_.events().size(); }
+
+ private:
+  Timeline timeline_;
+  std::size_t next_ = 0;
+};
+
+/// Holds the pointer state and its edges. Events pushed between frames (window events) and
+/// events of the sources are applied at the start of the frame. A down or up edge is seen
+/// exactly once by Update (in its frame) and exactly once by FixedUpdate (in the first fixed
+/// step after it, which may be in a later frame), so a press is neither missed nor doubled
+/// whatever the number of fixed steps in a frame.
+class PointerInput : public EngineSystem {
+ public:
+  explicit PointerInput(Engine& engine) : engine_(engine) {}
+  /// The pointer of `engine`, added on first use.
+  static PointerInput& Of(Engine& engine);
+
+  /// Queues an event for the start of the next frame.
+  void Push(const PointerEvent& event);
+  /// Adds a source polled every frame (owned).
+  PointerSource& AddSource(std::unique_ptr<PointerSource> source);
+  /// Starts writing every applied event into a timeline (`recorded`).
+  void StartRecording() { recording_ = Timeline(); }
+  /// What was recorded so far, if recording.
+  const std::optional<Timeline>& recorded() const { return recording_; }
+
+  /// The button went down: in Update during its frame, in FixedUpdate during the first step.
+  bool GetMouseButtonDown() const;
+  /// The button is held.
+  bool GetMouseButton() const { return held_; }
+  /// The button went up (same rule as down).
+  bool GetMouseButtonUp() const;
+  /// Pointer position in pixels, origin bottom-left.
+  Vec2 mousePosition() const { return position_; }
+
+  void OnFrameBegin() override;
+  void OnFixedStepBegin() override;
+  void OnFixedStepEnd() override;
+
+ private:
+  void Apply(const PointerEvent& event);
+
+  Engine& engine_;
+  std::vector<PointerEvent> queued_;
+  std::vector<std::unique_ptr<PointerSource>> sources_;
+  std::optional<Timeline> recording_;
+  Vec2 position_{0.0f};
+  bool held_ = false;
+  bool frameDown_ = false;
+  bool frameUp_ = false;
+  bool pendingFixedDown_ = false;
+  bool pendingFixedUp_ = false;
+  bool fixedDown_ = false;
+  bool fixedUp_ = false;
+};
+
+}  // namespace platform

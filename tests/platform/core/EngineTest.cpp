@@ -1,0 +1,218 @@
+// The frame loop: fixed steps from frame times, pausing, scene loads and what survives them.
+
+#include <cctype>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/time/Time.h"
+#include "tests/support/EngineFixture.h"
+
+namespace platform {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using testing::EngineFixture;
+
+class StepCounter : public Component {
+ public:
+  int steps = 0;
+  int updates = 0;
+  std::vector<float> fixedDeltas;
+  std::vector<float> frameDeltas;
+  void FixedUpdate() override {
+    ++steps;
+    fixedDeltas.push_back(Time::deltaTime());
+  }
+  void Update() override {
+    ++updates;
+    frameDeltas.push_back(Time::deltaTime());
+  }
+};
+
+struct StepCase {
+  const char* name;
+  std::vector<double> frames;    // seconds of each frame
+  std::vector<int> stepsPerFrame;
+};
+
+class FixedStepTest : public testing::EngineFixture, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(FixedStepTest, StepsFollowTheAccumulatedFrameTime) {
+  auto* counter = Create("Counter")->AddComponent<StepCounter>();
+  std::vector<int> seen;
+  for (double frame : GetParam().frames) {
+    const int before = counter->steps;
+    engine().RunFrame(frame);
+    seen.push_back(counter->steps - before);
+  }
+  EXPECT_THAT(seen, ElementsAreArray(GetParam().stepsPerFrame));
+  for (float dt : counter->fixedDeltas) EXPECT_FLOAT_EQ(dt, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, FixedStepTest,
+    ::testing::Values(StepCase{"exact", {0.02, 0.02, 0.02}, {1, 1, 1}},
+                      StepCase{"short", {0.01, 0.01, 0.01, 0.01}, {0, 1, 0, 1}},
+                      StepCase{"sixtieths", {1 / 60.0, 1 / 60.0, 1 / 60.0, 1 / 60.0, 1 / 60.0, 1 / 60.0}, {0, 1, 1, 1, 1, 1}},
+                      StepCase{"long", {0.05, 0.05}, {2, 3}},
+                      StepCase{"stall capped at 0.1 s", {0.5, 0.02}, {5, 1}},
+                      StepCase{"varying", {0.03, 0.001, 0.009, 0.07}, {1, 0, 1, 3}},
+                      StepCase{"zero and negative", {0.0, -1.0, 0.02}, {0, 0, 1}}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return n;
+    });
+
+TEST_F(EngineFixture, TimeScaleZeroPausesStepsUpdatesSeeZeroAndTimersWait) {
+  auto* counter = Create("Counter")->AddComponent<StepCounter>();
+  bool fired = false;
+  scheduler().Invoke(*counter, "later", 0.05f, [&] { fired = true; });
+  Time::SetTimeScale(0.0f);
+  RunFrames(30);
+  EXPECT_EQ(counter->steps, 0);
+  EXPECT_EQ(counter->updates, 30);
+  EXPECT_FLOAT_EQ(counter->frameDeltas.back(), 0.0f);
+  EXPECT_FALSE(fired);
+  EXPECT_GT(Time::unscaledTime(), 0.49f);
+  Time::SetTimeScale(1.0f);
+  RunFrames(4);
+  EXPECT_TRUE(fired);
+  EXPECT_GT(counter->steps, 0);
+}
+
+// ---- Scene loads ----
+
+// Builds named scenes from object trees kept in a template store.
+class TestScenes : public SceneSource {
+ public:
+  explicit TestScenes(Registry& registry) : store_(registry, Scene::Kind::Templates, "store") {}
+  GameObject* AddRoot(const std::string& scene, const std::string& name) {
+    GameObject* o = store_.CreateGameObject(name);
+    scenes_[scene].push_back(o);
+    return o;
+  }
+  const std::vector<GameObject*>* FindSceneRoots(std::string_view name) const override {
+    auto it = scenes_.find(std::string(name));
+    return it == scenes_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  Scene store_;
+  std::map<std::string, std::vector<GameObject*>> scenes_;
+};
+
+struct Singleton : Component {
+  static Ref<Singleton> _instance;
+  void Awake() override {
+    if (_instance && _instance.Get() != this) {
+      Destroy(gameObject());
+      return;
+    }
+    _instance = this;
+  }
+};
+Ref<Singleton> Singleton::_instance;
+
+class SceneLoadTest : public testing::EngineFixture {
+ protected:
+  SceneLoadTest() : scenes_(engine().registry()) {
+    engine().registry().Add<Singleton>("Singleton");
+    scenes_.AddRoot("Main", "Canvas")->AddComponent<Singleton>();
+    scenes_.AddRoot("Main", "Level");
+    engine().SetSceneSource(&scenes_);
+  }
+  TestScenes scenes_;
+};
+
+TEST_F(SceneLoadTest, ReloadDestroysEverythingButKeptObjectsAndStaticRefsReadEmpty) {
+  ASSERT_TRUE(engine().LoadSceneNow("Main"));
+  EXPECT_EQ(engine().activeSceneName(), "Main");
+  GameObject* canvas = GameObject::Find("Canvas");
+  ASSERT_NE(canvas, nullptr);
+  Ref<Singleton> first = Singleton::_instance;
+  ASSERT_TRUE(first);
+  Ref<GameObject> level(GameObject::Find("Level"));
+  GameObject* kept = Create("Kept");
+  DontDestroyOnLoad(kept);
+  Ref<GameObject> keptRef(kept);
+
+  SceneManager::LoadScene("Main");
+  EXPECT_TRUE(level) << "the load waits for the end of the frame";
+  RunFrames(1);
+
+  EXPECT_FALSE(level);
+  EXPECT_FALSE(first) << "the previous scene's singleton reads empty";
+  EXPECT_TRUE(keptRef);
+  ASSERT_TRUE(Singleton::_instance);
+  EXPECT_NE(Singleton::_instance.Get(), nullptr);
+  EXPECT_EQ(engine().scene().GetRootGameObjects().size(), 3u);
+}
+
+TEST_F(SceneLoadTest, ADuplicateSingletonDestroysItsOwnObject) {
+  scenes_.AddRoot("Main", "Canvas2")->AddComponent<Singleton>();
+  ASSERT_TRUE(engine().LoadSceneNow("Main"));
+  RunFrames(1);
+  EXPECT_NE(GameObject::Find("Canvas"), nullptr);
+  EXPECT_EQ(GameObject::Find("Canvas2"), nullptr);
+}
+
+TEST_F(SceneLoadTest, UnknownSceneIsLoggedAndChangesNothing) {
+  ASSERT_TRUE(engine().LoadSceneNow("Main"));
+  Ref<GameObject> level(GameObject::Find("Level"));
+  SceneManager::LoadScene("Nowhere");
+  RunFrames(1);
+  EXPECT_TRUE(level);
+  EXPECT_EQ(engine().activeSceneName(), "Main");
+  EXPECT_TRUE(log().Contains("LoadScene: there is no scene \"Nowhere\""));
+}
+
+// ---- Finding ----
+
+struct Marker : Component {};
+
+TEST_F(EngineFixture, FindByNamePathAndTagSeesOnlyActiveObjects) {
+  GameObject* a = Create("A");
+  GameObject* b = Create("B", a->transform());
+  b->SetTag("Player");
+  GameObject* hidden = Create("Hidden");
+  hidden->SetActive(false);
+  hidden->SetTag("Player");
+  hidden->AddComponent<Marker>();
+  GameObject* shown = Create("Shown");
+  auto* marker = shown->AddComponent<Marker>();
+
+  EXPECT_EQ(GameObject::Find("B"), b);
+  EXPECT_EQ(GameObject::Find("A/B"), b);
+  EXPECT_EQ(GameObject::Find("Hidden"), nullptr);
+  EXPECT_EQ(GameObject::FindWithTag("Player"), b);
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag("Player").size(), 1u);
+  EXPECT_EQ(FindObjectOfType<Marker>(), marker);
+  EXPECT_EQ(FindObjectsOfType<Marker>().size(), 1u);
+  EXPECT_EQ(a->transform()->Find("B"), b->transform());
+}
+
+TEST_F(EngineFixture, ComponentSearchUpAndDownTheHierarchy) {
+  GameObject* root = Create("Root");
+  GameObject* mid = Create("Mid", root->transform());
+  GameObject* leaf = Create("Leaf", mid->transform());
+  auto* onLeaf = leaf->AddComponent<Marker>();
+  auto* onRoot = root->AddComponent<Marker>();
+  EXPECT_EQ(leaf->GetComponentInParent<Marker>(), onLeaf);
+  EXPECT_EQ(mid->GetComponentInParent<Marker>(), onRoot);
+  EXPECT_EQ(mid->GetComponentInChildren<Marker>(), onLeaf);
+  EXPECT_EQ(root->GetComponentsInChildren<Marker>().size(), 2u);
+  leaf->SetActive(false);
+  EXPECT_EQ(mid->GetComponentInChildren<Marker>(), nullptr);
+  EXPECT_EQ(mid->GetComponentInChildren<Marker>(true), onLeaf);
+}
+
+}  // namespace
+}  // namespace platform

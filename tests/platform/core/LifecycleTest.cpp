@@ -1,0 +1,232 @@
+// The order of hooks, activation, destruction and Start, as one frame runs them.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/support/EngineFixture.h"
+
+namespace platform {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+std::vector<std::string> g_events;
+
+// Notes every hook as "<object>.<Hook>" and runs optional actions in them.
+class Recorder : public Component {
+ public:
+  std::function<void(Recorder&)> onStart;
+  std::function<void(Recorder&)> onUpdate;
+  std::function<void(Recorder&)> onAwake;
+
+  void Awake() override { Note("Awake", onAwake); }
+  void OnEnable() override { Note("OnEnable", nullptr); }
+  void Start() override { Note("Start", onStart); }
+  void Update() override { Note("Update", onUpdate); }
+  void FixedUpdate() override { Note("FixedUpdate", nullptr); }
+  void OnDisable() override { Note("OnDisable", nullptr); }
+  void OnDestroy() override { Note("OnDestroy", nullptr); }
+
+ private:
+  void Note(const char* hook, const std::function<void(Recorder&)>& action) {
+    g_events.push_back(name() + "." + hook);
+    if (action) action(*this);
+  }
+};
+
+class LifecycleTest : public testing::EngineFixture {
+ protected:
+  LifecycleTest() { g_events.clear(); }
+
+  // A template A with a child B, both recording, outside the scene.
+  GameObject* MakeTemplate() {
+    GameObject* a = templates_.CreateGameObject("A");
+    a->AddComponent<Recorder>();
+    GameObject* b = templates_.CreateGameObject("B", a->transform());
+    b->AddComponent<Recorder>();
+    return a;
+  }
+
+  Scene templates_{engine().registry(), Scene::Kind::Templates, "templates"};
+};
+
+TEST_F(LifecycleTest, TemplatesRunNoHooks) {
+  MakeTemplate();
+  EXPECT_THAT(g_events, IsEmpty());
+}
+
+TEST_F(LifecycleTest, InstantiateRunsAwakeAndOnEnableParentFirstThenStartBeforeTheFirstSteps) {
+  GameObject* copy = engine().Instantiate(*MakeTemplate());
+  EXPECT_THAT(g_events, ElementsAre("A(Clone).Awake", "A(Clone).OnEnable", "B.Awake", "B.OnEnable"));
+  g_events.clear();
+
+  copy->SetName("A");
+  RunFrames(1);  // 1/60 s: no fixed step yet
+  EXPECT_THAT(g_events, ElementsAre("A.Start", "B.Start", "A.Update", "B.Update"));
+  g_events.clear();
+
+  RunFrames(1);  // the accumulator passes 0.02 s: one step
+  EXPECT_THAT(g_events, ElementsAre("A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.Update"));
+}
+
+TEST_F(LifecycleTest, ObjectsCreatedInStartStartInTheSameFrame) {
+  GameObject* a = Create("A");
+  auto* rec = a->AddComponent<Recorder>();
+  rec->onStart = [this](Recorder&) {
+    auto* made = Create("C")->AddComponent<Recorder>();
+    made->onStart = [](Recorder&) {};
+  };
+  g_events.clear();
+  RunFrames(1);
+  EXPECT_THAT(g_events, ElementsAre("A.Start", "C.Awake", "C.OnEnable", "C.Start", "A.Update", "C.Update"));
+}
+
+TEST_F(LifecycleTest, ObjectsCreatedInUpdateStartNextFrameWithoutAnUpdateThisFrame) {
+  auto* rec = Create("A")->AddComponent<Recorder>();
+  bool made = false;
+  rec->onUpdate = [&](Recorder&) {
+    if (made) return;
+    made = true;
+    Create("C")->AddComponent<Recorder>();
+  };
+  g_events.clear();
+  RunFrames(1);
+  EXPECT_THAT(g_events, ElementsAre("A.Start", "A.Update", "C.Awake", "C.OnEnable"));
+  g_events.clear();
+  RunFrames(1);
+  EXPECT_THAT(g_events, ElementsAre("C.Start", "A.FixedUpdate", "C.FixedUpdate", "A.Update", "C.Update"));
+}
+
+TEST_F(LifecycleTest, InactiveObjectGetsAwakeAtItsFirstActivation) {
+  GameObject* a = Create("A");
+  a->SetActive(false);
+  auto* rec = a->AddComponent<Recorder>();
+  RunFrames(3);
+  EXPECT_THAT(g_events, IsEmpty());
+
+  rec->SetEnabled(false);
+  a->SetActive(true);  // a disabled component still wakes, but is not enabled
+  EXPECT_THAT(g_events, ElementsAre("A.Awake"));
+  RunFrames(1);
+  EXPECT_THAT(g_events, ElementsAre("A.Awake"));
+
+  rec->SetEnabled(true);
+  RunFrames(1);
+  EXPECT_THAT(g_events, ElementsAre("A.Awake", "A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update"));
+}
+
+TEST_F(LifecycleTest, SetActiveRunsHooksOnlyOnChangesInTheHierarchy) {
+  GameObject* parent = Create("P");
+  GameObject* child = Create("C", parent->transform());
+  child->AddComponent<Recorder>();
+  g_events.clear();
+
+  child->SetActive(false);
+  child->SetActive(false);
+  EXPECT_THAT(g_events, ElementsAre("C.OnDisable"));
+
+  parent->SetActive(false);
+  child->SetActive(true);  // still inactive in the hierarchy: nothing runs
+  EXPECT_THAT(g_events, ElementsAre("C.OnDisable"));
+  EXPECT_TRUE(child->activeSelf());
+  EXPECT_FALSE(child->activeInHierarchy());
+
+  parent->SetActive(true);
+  EXPECT_THAT(g_events, ElementsAre("C.OnDisable", "C.OnEnable"));
+}
+
+TEST_F(LifecycleTest, ReparentingUnderAnInactiveObjectDisables) {
+  GameObject* off = Create("Off");
+  off->SetActive(false);
+  GameObject* c = Create("C");
+  c->AddComponent<Recorder>();
+  g_events.clear();
+  c->transform()->SetParent(off->transform());
+  EXPECT_THAT(g_events, ElementsAre("C.OnDisable"));
+  c->transform()->SetParent(nullptr);
+  EXPECT_THAT(g_events, ElementsAre("C.OnDisable", "C.OnEnable"));
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfThePhaseChildrenIncluded) {
+  GameObject* a = Create("A");
+  a->AddComponent<Recorder>();
+  GameObject* b = Create("B", a->transform());
+  b->AddComponent<Recorder>();
+  auto* witness = Create("W")->AddComponent<Recorder>();
+  Ref<GameObject> refA(a);
+  Ref<GameObject> refB(b);
+  bool seenAliveAfterRequest = false;
+  RunFrames(1);
+  a->GetComponent<Recorder>()->onUpdate = [&](Recorder& self) { Destroy(self.gameObject()); };
+  witness->onUpdate = [&](Recorder&) { seenAliveAfterRequest = static_cast<bool>(refA); };
+  g_events.clear();
+
+  RunFrames(1);
+  EXPECT_TRUE(seenAliveAfterRequest) << "a destroyed object stays until the phase ends";
+  EXPECT_FALSE(refA);
+  EXPECT_FALSE(refB);
+  EXPECT_THAT(g_events, ElementsAre("A.FixedUpdate", "B.FixedUpdate", "W.FixedUpdate", "A.Update", "B.Update",
+                                    "W.Update", "A.OnDisable", "B.OnDisable", "A.OnDestroy", "B.OnDestroy"));
+}
+
+TEST_F(LifecycleTest, DestroyAComponentLeavesTheObject) {
+  GameObject* a = Create("A");
+  auto* rec = a->AddComponent<Recorder>();
+  Ref<Recorder> ref(rec);
+  g_events.clear();
+  Destroy(rec);
+  RunFrames(1);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(a->GetComponent<Recorder>(), nullptr);
+  EXPECT_THAT(g_events, ElementsAre("A.OnDisable", "A.OnDestroy"));
+}
+
+TEST_F(LifecycleTest, DestroyWithDelayWaitsForScaledTime) {
+  GameObject* a = Create("A");
+  Ref<GameObject> ref(a);
+  Destroy(a, 0.5f);
+  RunFrames(29);  // 0.483 s
+  EXPECT_TRUE(ref);
+  RunFrames(1);   // 0.5 s
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, OnDestroyRunsOnlyForAwokenComponents) {
+  GameObject* a = Create("A");
+  a->SetActive(false);
+  a->AddComponent<Recorder>();
+  Destroy(a);
+  RunFrames(1);
+  EXPECT_THAT(g_events, IsEmpty());
+}
+
+TEST_F(LifecycleTest, TheTransformCannotBeDestroyedAlone) {
+  GameObject* a = Create("A");
+  Destroy(a->transform());
+  RunFrames(1);
+  EXPECT_NE(a->transform(), nullptr);
+  EXPECT_TRUE(log().Contains("Destroy: the Transform of \"A\" cannot be destroyed; destroy the object"));
+}
+
+TEST_F(LifecycleTest, QuitReachesAwokenComponentsOfActiveObjects) {
+  struct Quitter : Component {
+    int* count = nullptr;
+    void OnApplicationQuit() override { ++*count; }
+  };
+  int count = 0;
+  Create("On")->AddComponent<Quitter>()->count = &count;
+  GameObject* off = Create("Off");
+  off->SetActive(false);
+  off->AddComponent<Quitter>()->count = &count;
+  engine().Quit();
+  EXPECT_EQ(count, 1);
+  EXPECT_TRUE(engine().isQuitting());
+}
+
+}  // namespace
+}  // namespace platform
