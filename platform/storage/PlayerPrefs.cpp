@@ -22,6 +22,10 @@ void PlayerPrefs::Save() {}
 
 void PlayerPrefs::SetStore(PreferenceStore* store) { installed = store; }
 
+void PlayerPrefs::ReleaseStore(const PreferenceStore* store) {
+  if (installed == store) installed = nullptr;
+}
+
 PreferenceStore& PlayerPrefs::Store() {
   if (installed != nullptr) return *installed;
   static PreferenceStore fallback = PreferenceStore::OpenInMemory();

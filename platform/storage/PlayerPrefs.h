@@ -30,9 +30,11 @@ class PlayerPrefs {
   /// Does nothing: every write is already committed. Kept for game code that calls it.
   static void Save();
 
-  /// Installs `store` (owned by the caller, which keeps it alive while installed); null goes
-  /// back to the process-wide in-memory store.
+  /// Installs `store` (owned by the caller); null goes back to the process-wide in-memory
+  /// store. A store that is destroyed uninstalls itself.
   static void SetStore(PreferenceStore* store);
+  /// Uninstalls `store` if it is the installed one; any other store stays installed.
+  static void ReleaseStore(const PreferenceStore* store);
   /// The store that answers now: the installed one, else the process-wide in-memory store.
   static PreferenceStore& Store();
 };

@@ -16,6 +16,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/storage/DataDirectory.h"
+#include "platform/storage/PlayerPrefs.h"
 
 namespace platform {
 namespace {
@@ -356,7 +357,7 @@ bool CanAccess(const fs::path& path, int mode, std::string& reason) {
 PreferenceStore::PreferenceStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 PreferenceStore::PreferenceStore(PreferenceStore&& other) noexcept = default;
 PreferenceStore& PreferenceStore::operator=(PreferenceStore&& other) noexcept = default;
-PreferenceStore::~PreferenceStore() = default;
+PreferenceStore::~PreferenceStore() { PlayerPrefs::ReleaseStore(this); }
 
 PreferenceStore PreferenceStore::OpenInMemory() {
   auto impl = std::make_unique<Impl>();
@@ -391,30 +392,32 @@ PreferenceStore PreferenceStore::Open(const std::filesystem::path& dataDirectory
     return fallBack("Preferences: cannot write to the data directory " + dir + " (" + reason + "); " + kInMemoryNote);
   }
   const fs::path file = dataDirectory / kFileName;
+
+  // What is wrong with the file, when it has to be moved aside.
+  std::string problem;
   if (PathTaken(file) && !CanAccess(file, R_OK | W_OK, reason)) {
-    return fallBack("Preferences: cannot read and write the store " + file.string() + " (" + reason + "); " +
-                    kInMemoryNote);
-  }
+    problem = "cannot be read and written (" + reason + ")";
+  } else {
+    Impl::Attempt first = Impl::OpenFile(file);
+    switch (first.verdict) {
+      case Impl::Verdict::Ready:
+        return PreferenceStore(std::move(first.impl));
+      case Impl::Verdict::NewerVersion:
+        first.impl.reset();
+        return fallBack("Preferences: the store " + file.string() + " has schema version " +
+                        std::to_string(first.version) + ", which this program does not know (it knows " +
+                        std::to_string(kSchemaVersion) + "); left it untouched; " + kInMemoryNote);
+      case Impl::Verdict::Unusable:
+        first.impl.reset();
+        return fallBack("Preferences: cannot open the store " + file.string() + " (" + first.reason + "); " +
+                        kInMemoryNote);
+      case Impl::Verdict::Damaged:
+        problem = "is damaged (" + first.reason + ")";
+        break;
+    }
+  }  // the damaged file is closed here, before it is renamed
 
-  Impl::Attempt first = Impl::OpenFile(file);
-  switch (first.verdict) {
-    case Impl::Verdict::Ready:
-      return PreferenceStore(std::move(first.impl));
-    case Impl::Verdict::NewerVersion:
-      first.impl.reset();
-      return fallBack("Preferences: the store " + file.string() + " has schema version " +
-                      std::to_string(first.version) + ", which this program does not know (it knows " +
-                      std::to_string(kSchemaVersion) + "); left it untouched; " + kInMemoryNote);
-    case Impl::Verdict::Unusable:
-      first.impl.reset();
-      return fallBack("Preferences: cannot open the store " + file.string() + " (" + first.reason + "); " +
-                      kInMemoryNote);
-    case Impl::Verdict::Damaged:
-      break;
-  }
-
-  first.impl.reset();  // closes the damaged file before it is renamed
-  const std::string damaged = "Preferences: the store " + file.string() + " is damaged (" + first.reason + ")";
+  const std::string damaged = "Preferences: the store " + file.string() + " " + problem;
   std::string error;
   const fs::path aside = MoveAside(file, now, error);
   if (aside.empty()) return fallBack(damaged + " and cannot be moved aside (" + error + "); " + kInMemoryNote);

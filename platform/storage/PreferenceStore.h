@@ -27,9 +27,11 @@ class PreferenceStore {
 
   /// Opens (or creates) `dataDirectory/prefs.sqlite3`, creating the directory with its parents.
   /// Never fails; each fallback writes one log line:
-  /// - a file that is not a database, is truncated or fails the integrity check is renamed to
+  /// - a file that is not a database, is truncated, fails the integrity check, holds a prefs
+  ///   table of another shape, or cannot be read and written is renamed to
   ///   `prefs.sqlite3.corrupt-<UTC time of now, YYYYMMDDTHHMMSSZ>` (plus `-<n>` when taken),
   ///   its -wal/-shm/-journal files renamed alongside, and a fresh store is created;
+  /// - another process holding the store locked, or an I/O error, gives an in-memory store;
   /// - a directory or file that cannot be created or written gives an in-memory store;
   /// - a schema version newer than `kSchemaVersion` leaves the file untouched and gives an
   ///   in-memory store.
@@ -43,11 +45,14 @@ class PreferenceStore {
   /// A store that lives in memory only (tests, and the fallback when nothing can be saved).
   static PreferenceStore OpenInMemory();
 
+  /// Takes over `other`'s database; `other` then answers defaults and saves nothing.
   PreferenceStore(PreferenceStore&& other) noexcept;
+  /// Closes this store's database and takes over `other`'s.
   PreferenceStore& operator=(PreferenceStore&& other) noexcept;
   PreferenceStore(const PreferenceStore&) = delete;
   PreferenceStore& operator=(const PreferenceStore&) = delete;
-  /// Closes the database (every write is already committed).
+  /// Closes the database (every write is already committed) and uninstalls the store from
+  /// `PlayerPrefs` if it is installed there.
   ~PreferenceStore();
 
   /// The integer stored under `key`; `defaultValue` when the key is absent, holds text, holds

@@ -58,6 +58,23 @@ TEST_F(PlayerPrefsTest, EveryCallGoesToTheInstalledStore) {
   EXPECT_TRUE(store.HasKey("Kept"));
 }
 
+TEST_F(PlayerPrefsTest, DestroyedStoreUninstallsItself) {
+  PreferenceStore other = PreferenceStore::OpenInMemory();
+  {
+    PreferenceStore store = PreferenceStore::OpenInMemory();
+    PlayerPrefs::SetStore(&store);
+    PlayerPrefs::SetInt("Score", 1);
+  }
+  EXPECT_TRUE(PlayerPrefs::Store().IsInMemory());
+  EXPECT_FALSE(PlayerPrefs::HasKey("Score"));  // the process-wide store answers, not freed memory
+  PlayerPrefs::SetInt("Score", 2);
+  EXPECT_EQ(PlayerPrefs::GetInt("Score"), 2);
+
+  PlayerPrefs::SetStore(&other);
+  { PreferenceStore unrelated = PreferenceStore::OpenInMemory(); }
+  EXPECT_EQ(&PlayerPrefs::Store(), &other);  // destroying another store leaves the installed one
+}
+
 TEST_F(PlayerPrefsTest, WritesThroughAnInstalledDiskStoreAreKept) {
   storage_test::TempDirectory dir;
   {

@@ -503,6 +503,27 @@ TEST(DamagedStore, TakenAsideNameGetsANumber) {
   EXPECT_FALSE(store.IsInMemory());
 }
 
+TEST(DamagedStore, FileThatCannotBeReadIsMovedAside) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+  TempDirectory dir;
+  const fs::path file = dir.path() / "prefs.sqlite3";
+  const std::string bytes = ValidStoreBytes();
+  WriteBytes(file, bytes);
+  fs::permissions(file, fs::perms::none);
+  const fs::path aside = dir.path() / ("prefs.sqlite3.corrupt-"s + kDamageStamp);
+
+  LogCapture log;
+  PreferenceStore store = PreferenceStore::Open(dir.path(), kDamageTime);
+
+  EXPECT_EQ(log.lines(),
+            std::vector<std::string>{"Preferences: the store " + file.string() + " cannot be read and written (" +
+                                     std::generic_category().message(EACCES) + "); moved it to " + aside.string() +
+                                     " and started a fresh store"});
+  EXPECT_FALSE(store.IsInMemory());
+  fs::permissions(aside, fs::perms::owner_read | fs::perms::owner_write);
+  ExpectSameBytes(ReadBytes(aside), bytes, "the file moved aside");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Places that cannot be written, and stores of a newer program: nothing on disk changes.
 
