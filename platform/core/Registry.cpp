@@ -16,7 +16,8 @@ const char* FieldValue::KindName() const {
     case 2: return "a number";
     case 3: return "a text";
     case 4: return "a reference";
-    default: return "a list";
+    case 5: return "a list";
+    default: return "a table";
   }
 }
 
@@ -34,6 +35,7 @@ std::string FieldInfo::Describe() const {
     case FieldKind::Quat: single = "rotation [x, y, z] in degrees"; break;
     case FieldKind::Enum: single = "enumeration value"; break;
     case FieldKind::Ref: single = "reference to " + refTypeName; break;
+    case FieldKind::Struct: single = "table of " + (structType ? structType->name : std::string("fields")); break;
   }
   return isList ? "a list of " + single : single;
 }
@@ -51,8 +53,8 @@ const ActionInfo* TypeInfo::FindAction(std::string_view actionName) const {
 }
 
 void TypeInfo::CopyFields(Object& target, const Object& source, const CloneMap& map) const {
-  for (const FieldInfo& f : fields) f.copy(target, source, map);
-  if (apply) apply(target);
+  for (const FieldInfo& f : fields) f.copy(&target, &source, map);
+  if (apply) apply(&target);
 }
 
 const TypeInfo* Registry::Find(std::string_view name) const {
@@ -66,6 +68,12 @@ const TypeInfo* Registry::Find(const std::type_info& type) const {
 }
 
 const TypeInfo* Registry::TypeOf(const Object& object) const { return Find(typeid(object)); }
+
+const TypeInfo* Registry::FindAssetFolder(std::string_view folder) const {
+  for (const auto& t : types_)
+    if (!t->assetFolder.empty() && t->assetFolder == folder) return t.get();
+  return nullptr;
+}
 
 std::vector<const TypeInfo*> Registry::All() const {
   std::vector<const TypeInfo*> out;
@@ -144,6 +152,25 @@ std::string AssignFloats(const FieldValue& value, float* out, int count, int min
 }
 
 Quat EulerDegrees(float x, float y, float z) { return Euler(x, y, z); }
+
+std::string AssignRecord(void* target, const TypeInfo& type, const FieldValue& value) {
+  const FieldValue::Map* map = value.AsMap();
+  if (!map) return std::string("expected a table of ") + type.name + " fields, found " + value.KindName();
+  for (const auto& [key, item] : *map) {
+    const FieldInfo* field = type.FindField(key);
+    if (!field) return "unknown field \"" + key + "\" of " + type.name;
+    if (field->use != FieldUse::Designer) return "field \"" + key + "\" of " + type.name + " is not set from data";
+    std::string error = field->assign(target, item);
+    if (!error.empty()) return key + ": " + error;
+  }
+  if (type.apply) type.apply(target);
+  return {};
+}
+
+void CopyRecord(void* target, const void* source, const TypeInfo& type, const CloneMap& map) {
+  for (const FieldInfo& f : type.fields) f.copy(target, source, map);
+  if (type.apply) type.apply(target);
+}
 
 }  // namespace fields
 }  // namespace platform

@@ -43,7 +43,7 @@ class CloneMap {
 };
 
 /// The value kind of a field, for data files and messages.
-enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Vec4, Rgba, Quat, Enum, Ref };
+enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Vec4, Rgba, Quat, Enum, Ref, Struct };
 
 /// How a field takes part.
 enum class FieldUse {
@@ -51,7 +51,10 @@ enum class FieldUse {
   Runtime,   ///< copied by Instantiate, not settable from data (state filled at creation)
 };
 
-/// One described field.
+struct TypeInfo;
+
+/// One described field. `copy` and `assign` take the address of the described object: the
+/// Object for components and assets, the record itself for records.
 struct FieldInfo {
   std::string name;
   FieldKind kind = FieldKind::Int;
@@ -62,10 +65,12 @@ struct FieldInfo {
   std::string refTypeName;
   /// For enums: value names accepted in data besides the numbers.
   std::vector<std::pair<std::string, int>> enumNames;
+  /// For records: the record type's fields.
+  const TypeInfo* structType = nullptr;
   /// Copies the field from `source` to `target` (same type), remapping references.
-  std::function<void(Object& target, const Object& source, const CloneMap& map)> copy;
+  std::function<void(void* target, const void* source, const CloneMap& map)> copy;
   /// Sets the field from a data value; returns an empty text or the reason it does not fit.
-  std::function<std::string(Object& target, const FieldValue& value)> assign;
+  std::function<std::string(void* target, const FieldValue& value)> assign;
 
   /// "an integer", "a list of references to Transform", ... for messages.
   std::string Describe() const;
@@ -82,12 +87,15 @@ struct TypeInfo {
   std::string name;
   std::type_index cppType = typeid(void);
   bool isComponent = false;
+  /// For asset types: the folder under assets/ whose files are assets of this type
+  /// ("materials"); empty for components and records.
+  std::string assetFolder;
   /// Creates a fresh instance (components and asset types).
   std::function<std::unique_ptr<Object>()> create;
   std::vector<FieldInfo> fields;
   std::vector<ActionInfo> actions;
   /// Called once all fields are set, after a data load or a copy (validation, rebuilds).
-  std::function<void(Object&)> apply;
+  std::function<void(void*)> apply;
   /// Takes data keys that are not fields (for open-ended tables such as named colours);
   /// returns an empty text or the reason. Null: unknown keys are errors.
   std::function<std::string(Object& target, const std::string& key, const FieldValue& value)> extra;
@@ -101,6 +109,8 @@ struct TypeInfo {
   void CopyFields(Object& target, const Object& source, const CloneMap& map) const;
 };
 
+template <class T> class Fields;
+
 // ---- Conversions between members and data values. ----
 namespace fields {
 
@@ -108,8 +118,14 @@ template <class T> struct IsRef : std::false_type {};
 template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
 template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using Element = T; };
-template <class T> struct IsRefList : std::false_type {};
-template <class T, class A> struct IsRefList<std::vector<Ref<T>, A>> : std::true_type {};
+/// A record: a plain struct that describes its fields like a component does.
+template <class M>
+concept IsRecord = !std::is_base_of_v<Object, M> && requires(Fields<M>& f) { M::Describe(f); };
+
+/// The field table of record type S, built once.
+template <class S> const TypeInfo& RecordType();
+std::string AssignRecord(void* target, const TypeInfo& type, const FieldValue& value);
+void CopyRecord(void* target, const void* source, const TypeInfo& type, const CloneMap& map);
 
 template <class M> constexpr FieldKind KindOf() {
   if constexpr (std::is_same_v<M, bool>) return FieldKind::Bool;
@@ -123,6 +139,7 @@ template <class M> constexpr FieldKind KindOf() {
   else if constexpr (std::is_same_v<M, Rgba>) return FieldKind::Rgba;
   else if constexpr (std::is_same_v<M, Quat>) return FieldKind::Quat;
   else if constexpr (IsRef<M>::value) return FieldKind::Ref;
+  else if constexpr (IsRecord<M>) return FieldKind::Struct;
   else static_assert(sizeof(M) == 0, "this member type cannot be a described field");
 }
 
@@ -239,6 +256,11 @@ template <class M> std::string Assign(M& member, const FieldValue& value,
     return {};
   } else if constexpr (IsRef<M>::value) {
     return AssignRef(member, value);
+  } else if constexpr (IsRecord<M>) {
+    M record;
+    std::string error = AssignRecord(&record, RecordType<M>(), value);
+    if (error.empty()) member = std::move(record);
+    return error;
   } else if constexpr (IsVector<M>::value) {
     const FieldValue::List* list = value.AsList();
     if (!list) return std::string("expected a list, found ") + value.KindName();
@@ -257,7 +279,9 @@ template <class M> void Copy(M& target, const M& source, const CloneMap& map) {
     using X = typename IsRef<M>::Target;
     X* original = source.Get();
     target = original ? Ref<X>(dynamic_cast<X*>(map.Map(original))) : Ref<X>();
-  } else if constexpr (IsRefList<M>::value) {
+  } else if constexpr (IsRecord<M>) {
+    CopyRecord(&target, &source, RecordType<M>(), map);
+  } else if constexpr (IsVector<M>::value) {
     target.resize(source.size());
     for (std::size_t i = 0; i < source.size(); ++i) Copy(target[i], source[i], map);
   } else {
@@ -287,11 +311,11 @@ class Fields {
     } else {
       Describe<Value>(field);
     }
-    field.copy = [member](Object& target, const Object& source, const CloneMap& map) {
-      fields::Copy(static_cast<T&>(target).*member, static_cast<const T&>(source).*member, map);
+    field.copy = [member](void* target, const void* source, const CloneMap& map) {
+      fields::Copy(Self(target).*member, Self(source).*member, map);
     };
-    field.assign = [member](Object& target, const FieldValue& value) {
-      return fields::Assign(static_cast<T&>(target).*member, value, {});
+    field.assign = [member](void* target, const FieldValue& value) {
+      return fields::Assign(Self(target).*member, value, {});
     };
     info_.fields.push_back(std::move(field));
     return *this;
@@ -305,8 +329,8 @@ class Fields {
     Field(std::move(name), member, use);
     FieldInfo& field = info_.fields.back();
     field.enumNames = std::move(names);
-    field.assign = [member, names = field.enumNames](Object& target, const FieldValue& value) {
-      return fields::Assign(static_cast<T&>(target).*member, value, names);
+    field.assign = [member, names = field.enumNames](void* target, const FieldValue& value) {
+      return fields::Assign(Self(target).*member, value, names);
     };
     return *this;
   }
@@ -315,7 +339,7 @@ class Fields {
   template <class B>
     requires std::is_base_of_v<B, T>
   Fields& Action(std::string name, void (B::*function)()) {
-    info_.actions.push_back({std::move(name), [function](Object& target) { (static_cast<T&>(target).*function)(); }});
+    info_.actions.push_back({std::move(name), [function](Object& target) { (Self(&target).*function)(); }});
     return *this;
   }
 
@@ -323,7 +347,7 @@ class Fields {
   template <class B>
     requires std::is_base_of_v<B, T>
   Fields& Apply(void (B::*function)()) {
-    info_.apply = [function](Object& target) { (static_cast<T&>(target).*function)(); };
+    info_.apply = [function](void* target) { (Self(target).*function)(); };
     return *this;
   }
 
@@ -332,23 +356,50 @@ class Fields {
     requires std::is_base_of_v<B, T>
   Fields& Extra(std::string (B::*function)(const std::string& key, const FieldValue& value)) {
     info_.extra = [function](Object& target, const std::string& key, const FieldValue& value) {
-      return (static_cast<T&>(target).*function)(key, value);
+      return (Self(&target).*function)(key, value);
     };
     return *this;
   }
 
  private:
+  // The described object behind an address: Objects are passed as Object*, records as
+  // themselves.
+  static T& Self(void* p) {
+    if constexpr (std::is_base_of_v<Object, T>) return static_cast<T&>(*static_cast<Object*>(p));
+    else return *static_cast<T*>(p);
+  }
+  static const T& Self(const void* p) {
+    if constexpr (std::is_base_of_v<Object, T>) return static_cast<const T&>(*static_cast<const Object*>(p));
+    else return *static_cast<const T*>(p);
+  }
+
   template <class V> static void Describe(FieldInfo& field) {
     field.kind = fields::KindOf<V>();
     if constexpr (fields::IsRef<V>::value) {
       using X = typename fields::IsRef<V>::Target;
       field.refType = &typeid(X);
       field.refTypeName = fields::ShortTypeName(typeid(X));
+    } else if constexpr (fields::IsRecord<V>) {
+      field.structType = &fields::RecordType<V>();
     }
   }
 
   TypeInfo& info_;
 };
+
+namespace fields {
+template <class S> const TypeInfo& RecordType() {
+  static const TypeInfo info = [] {
+    TypeInfo t;
+    t.name = ShortTypeName(typeid(S));
+    t.cppType = typeid(S);
+    Fields<S> f(t);
+    S::Describe(f);
+    return t;
+  }();
+  return info;
+}
+}  // namespace fields
 
 /// Detects whether T declares its own version of a hook.
 #define TINTRAIL_OVERRIDES(T, hook) (!std::is_same_v<decltype(&T::hook), void (Component::*)()>)
@@ -378,6 +429,17 @@ class Registry {
     }
     return Insert(std::move(info));
   }
+
+  /// Registers asset type T (an Object that is not a component), whose files live in
+  /// assets/<folder>/ and are named by their file name.
+  template <class T> const TypeInfo& AddAsset(std::string name, std::string folder) {
+    static_assert(std::is_base_of_v<Object, T> && !std::is_base_of_v<Component, T>);
+    const TypeInfo& info = Add<T>(std::move(name));
+    const_cast<TypeInfo&>(info).assetFolder = std::move(folder);
+    return info;
+  }
+  /// The asset type whose files live in assets/<folder>/, or null.
+  const TypeInfo* FindAssetFolder(std::string_view folder) const;
 
   /// T's entry, registering it under its class name if it is not registered yet (components
   /// made in code need no registration; data files can name only registered ones).

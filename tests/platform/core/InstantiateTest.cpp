@@ -53,9 +53,29 @@ class Holder : public Component {
   void Applied() { ++applied; }
 };
 
+// A record inside a component: its own field table, references remapped like any other.
+struct Waypoint {
+  float time = 0.0f;
+  Vec3 position{0.0f};
+  Ref<Transform> target;
+  static void Describe(Fields<Waypoint>& f) {
+    f.Field("time", &Waypoint::time).Field("position", &Waypoint::position).Field("target", &Waypoint::target);
+  }
+};
+
+class Route : public Component {
+ public:
+  std::vector<Waypoint> points;
+  Waypoint first;
+  static void Describe(Fields<Route>& f) { f.Field("points", &Route::points).Field("first", &Route::first); }
+};
+
 class InstantiateTest : public EngineFixture {
  protected:
-  InstantiateTest() { engine().registry().Add<Holder>("Holder"); }
+  InstantiateTest() {
+    engine().registry().Add<Holder>("Holder");
+    engine().registry().Add<Route>("Route");
+  }
   Scene templates_{engine().registry(), Scene::Kind::Templates, "templates"};
 };
 
@@ -172,7 +192,7 @@ TEST_F(InstantiateTest, FieldTableAssignsDataValuesAndNamesWhatIsWrong) {
   for (const Case& c : cases) {
     const FieldInfo* field = type->FindField(c.field);
     ASSERT_NE(field, nullptr) << c.field;
-    EXPECT_EQ(field->assign(h, c.value), c.error) << c.field;
+    EXPECT_EQ(field->assign(static_cast<Object*>(&h), c.value), c.error) << c.field;
   }
   EXPECT_EQ(h.count, 12);
   EXPECT_EQ(h.tint, Rgba(1, 0, 0, 1)) << "three channels give an opaque colour";
@@ -183,6 +203,30 @@ TEST_F(InstantiateTest, FieldTableAssignsDataValuesAndNamesWhatIsWrong) {
   ASSERT_NE(type->FindAction("Poke"), nullptr);
   type->FindAction("Poke")->call(h);
   EXPECT_EQ(h.count, 13);
+}
+
+TEST_F(InstantiateTest, RecordsAssignFromTablesAndCopyWithRemapping) {
+  GameObject* root = templates_.CreateGameObject("Root");
+  GameObject* stop = templates_.CreateGameObject("Stop", root->transform());
+  auto* route = root->AddComponent<Route>();
+  const FieldInfo* points = engine().registry().Find("Route")->FindField("points");
+  ASSERT_NE(points, nullptr);
+  EXPECT_EQ(points->Describe(), "a list of table of Waypoint");
+  const FieldValue data(FieldValue::List{
+      FieldValue(FieldValue::Map{{"time", FieldValue(0.5)}, {"target", FieldValue(ObjectLink{stop})}}),
+      FieldValue(FieldValue::Map{{"position", FieldValue(FieldValue::List{1, 2, 3})}})});
+  ASSERT_EQ(points->assign(static_cast<Object*>(route), data), "");
+  ASSERT_EQ(route->points.size(), 2u);
+  EXPECT_FLOAT_EQ(route->points[0].time, 0.5f);
+  EXPECT_EQ(route->points[1].position, Vec3(1, 2, 3));
+
+  const FieldValue bad(FieldValue::List{FieldValue(FieldValue::Map{{"speed", FieldValue(1)}})});
+  EXPECT_EQ(points->assign(static_cast<Object*>(route), bad), "element 0: unknown field \"speed\" of Waypoint");
+
+  GameObject* copy = engine().Instantiate(*root);
+  auto* copied = copy->GetComponent<Route>();
+  EXPECT_EQ(copied->points[0].target.Get(), copy->transform()->Find("Stop"));
+  EXPECT_FLOAT_EQ(copied->points[0].time, 0.5f);
 }
 
 }  // namespace
