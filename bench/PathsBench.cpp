@@ -84,7 +84,8 @@ void RunQueries(benchmark::State& state, bool scrambled, Query query) {
       benchmark::DoNotOptimize(query(path, d));
     }
   }
-  state.counters["ns_per_query"] = benchmark::Counter(static_cast<double>(kQueries) * 1e-9,
+  // Shown in seconds per query with an SI prefix: "24n" is 24 ns.
+  state.counters["per_query"] = benchmark::Counter(static_cast<double>(kQueries),
                                                       benchmark::Counter::kIsIterationInvariantRate |
                                                           benchmark::Counter::kInvert);
   state.counters["vertices"] = static_cast<double>(path.vertexCount());

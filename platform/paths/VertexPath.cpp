@@ -376,6 +376,37 @@ void VertexPath::RebuildWorld() {
   }
   const glm::mat3 linear(localToWorld_);
   const std::size_t n = local_.points.size();
+
+  // Move, turn and uniform scale (the usual owner): every frame turns as a whole and every
+  // distance scales, so nothing needs deriving again.
+  const float scale = glm::length(linear[0]);
+  const float tolerance = 1e-5f * scale * scale;
+  const bool similar = glm::determinant(linear) > 0.0f &&
+                       std::fabs(glm::dot(linear[1], linear[1]) - scale * scale) < tolerance &&
+                       std::fabs(glm::dot(linear[2], linear[2]) - scale * scale) < tolerance &&
+                       std::fabs(glm::dot(linear[0], linear[1])) < tolerance &&
+                       std::fabs(glm::dot(linear[0], linear[2])) < tolerance &&
+                       std::fabs(glm::dot(linear[1], linear[2])) < tolerance;
+  if (similar) {
+    const Quat turn = glm::normalize(glm::quat_cast(linear / scale));
+    world_.points.resize(n);
+    world_.tangents.resize(n);
+    world_.normals.resize(n);
+    world_.ups.resize(n);
+    world_.rotations.resize(n);
+    world_.distances.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      world_.points[i] = Vec3(localToWorld_ * Vec4(local_.points[i], 1.0f));
+      world_.tangents[i] = turn * local_.tangents[i];
+      world_.normals[i] = turn * local_.normals[i];
+      world_.ups[i] = turn * local_.ups[i];
+      world_.rotations[i] = turn * local_.rotations[i];
+      world_.distances[i] = local_.distances[i] * scale;
+    }
+    world_.length = local_.length * scale;
+    return;
+  }
+
   world_.points.resize(n);
   world_.tangents.resize(n);
   world_.ups.resize(n);
@@ -416,11 +447,17 @@ float VertexPath::ResolveDistance(float distance, EndOfPathInstruction end) cons
 VertexPath::Location VertexPath::Locate(float d) const {
   const std::vector<float>& D = world_.distances;
   if (D.size() < 2) return {};
-  const auto above = std::upper_bound(D.begin(), D.end(), d);
-  const std::size_t hi = static_cast<std::size_t>(above - D.begin());
-  if (hi == 0) return {};
-  if (hi >= D.size()) return {D.size() - 2, 1.0f};
-  const std::size_t lo = hi - 1;
+  // Binary search for the last vertex at or below `d` among the first n - 1 (so a next one
+  // always exists), written without branches: scattered queries would mispredict each step.
+  const float* base = D.data();
+  std::size_t count = D.size() - 1;
+  while (count > 1) {
+    const std::size_t half = count / 2;
+    base = base[half] <= d ? base + half : base;
+    count -= half;
+  }
+  const std::size_t lo = static_cast<std::size_t>(base - D.data());
+  const std::size_t hi = lo + 1;
   const float span = D[hi] - D[lo];
   return {lo, span > 0.0f ? Clamp01((d - D[lo]) / span) : 0.0f};
 }

@@ -45,13 +45,13 @@ struct VertexPathSettings {
 /// one vertex). A closed path repeats its first vertex at the end, so the last distance is
 /// the full loop.
 struct PathSamples {
-  std::vector<Vec3> points;     ///< positions, world units
+  std::vector<Vec3> points;     ///< positions (local or world units, as the space)
   std::vector<Vec3> tangents;   ///< unit direction of travel
   std::vector<Vec3> normals;    ///< unit, to the right of travel: cross(up, tangent)
   std::vector<Vec3> ups;        ///< unit, perpendicular to the tangent, roll applied
   std::vector<Quat> rotations;  ///< LookRotation(tangent, up): +z along travel, +y up
-  std::vector<float> distances; ///< cumulative distance from the first vertex, world units
-  float length = 0.0f;          ///< distances.back()
+  std::vector<float> distances; ///< cumulative distance from the first vertex, units of the space
+  float length = 0.0f;          ///< distances.back(), units of the space
 };
 
 /// A BezierPath sampled into vertices with cumulative distances and rotation-minimising
@@ -113,12 +113,18 @@ class VertexPath {
   /// Rotation at `distance`: LookRotation(direction, up), slerped between vertices.
   Quat GetRotationAtDistance(float distance, EndOfPathInstruction end = EndOfPathInstruction::Loop) const;
 
-  /// The same queries at a fraction of the length (0 = start, 1 = end; outside 0..1 the end
-  /// instruction applies).
+  // The same queries at a time: a fraction of the length, 0 = start, 1 = end; outside 0..1
+  // the end instruction applies (so 1 under Loop reads as 0).
+
+  /// Point at `time` (fraction of the length), world space.
   Vec3 GetPointAtTime(float time, EndOfPathInstruction end = EndOfPathInstruction::Loop) const;
+  /// Unit direction of travel at `time` (fraction of the length), world space.
   Vec3 GetDirectionAtTime(float time, EndOfPathInstruction end = EndOfPathInstruction::Loop) const;
+  /// Unit vector to the right of travel at `time` (fraction of the length), world space.
   Vec3 GetNormalAtTime(float time, EndOfPathInstruction end = EndOfPathInstruction::Loop) const;
+  /// Unit up of the frame at `time` (fraction of the length), world space.
   Vec3 GetUpAtTime(float time, EndOfPathInstruction end = EndOfPathInstruction::Loop) const;
+  /// Rotation at `time` (fraction of the length): LookRotation(direction, up).
   Quat GetRotationAtTime(float time, EndOfPathInstruction end = EndOfPathInstruction::Loop) const;
 
   /// The point of the path nearest to `worldPoint`, world space. O(n).

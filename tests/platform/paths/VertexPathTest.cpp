@@ -67,7 +67,7 @@ TEST(VertexPathTest, CircleTable) {
 TEST(VertexPathTest, SamplingKeepsSpacingAndAngleLimits) {
   const std::vector<Vec3> winding = {{0, 0, 0}, {3, 1, 4}, {3.5f, 0, 12}, {-2, -1, 15}, {-6, 2, 9}};
   for (const BezierPath& shape : {MakeCircle(kRadius), BezierPath(winding), BezierPath(winding, true)}) {
-    for (const VertexPathSettings settings : {kFine, VertexPathSettings{2.0f, 3.0f}, VertexPathSettings{0.1f, 10.0f}}) {
+    for (const VertexPathSettings& settings : {kFine, VertexPathSettings{2.0f, 3.0f}, VertexPathSettings{0.1f, 10.0f}}) {
       const VertexPath path(shape, settings);
       const PathSamples& s = path.samples(PathSpace::Local);
       ASSERT_GT(s.points.size(), 2u);
@@ -201,6 +201,25 @@ TEST(VertexPathTest, MovingTheOwnerMovesTheAnswers) {
   ExpectNear(kSlant * 4.0f, path.GetPointAtDistance(4.0f), 1e-4f);
 }
 
+TEST(VertexPathTest, StretchedOrMirroredOwnersKeepUprightFrames) {
+  for (const Vec3& scale : {Vec3(1, 3, 1), Vec3(-1, 1, 1)}) {
+    VertexPath path(MakeStraight(), VertexPathSettings{1.0f, 1.0f});
+    const glm::mat4 m = glm::scale(glm::rotate(glm::mat4(1.0f), 0.7f, Vec3(1, 0, 0)), scale);
+    ASSERT_TRUE(path.SetLocalToWorld(m));
+    const Vec3 direction = glm::normalize(glm::mat3(m) * kSlant);
+    EXPECT_NEAR(path.length(), glm::length(glm::mat3(m) * kSlant) * 10.0f, 1e-3f);
+    for (const float t : {0.0f, 0.35f, 1.0f}) {
+      ExpectNear(Vec3(m * Vec4(kSlant * (10.0f * t), 1.0f)), path.GetPointAtTime(t, EndOfPathInstruction::Stop), 1e-3f);
+      const Quat rotation = path.GetRotationAtTime(t, EndOfPathInstruction::Stop);
+      ExpectNear(direction, rotation * Vec3(0, 0, 1), 1e-4f, "forward");
+      ExpectNear(path.GetUpAtTime(t, EndOfPathInstruction::Stop), rotation * Vec3(0, 1, 0), 1e-4f, "up");
+      ExpectNear(path.GetNormalAtTime(t, EndOfPathInstruction::Stop), rotation * Vec3(1, 0, 0), 1e-4f, "normal");
+      // The up stays on the side the owner's up went to.
+      EXPECT_GT(glm::dot(path.GetUpAtTime(t, EndOfPathInstruction::Stop), glm::mat3(m) * Vec3(0, 1, 0)), 0.0f);
+    }
+  }
+}
+
 TEST(VertexPathTest, BadMatricesAreRefusedAndThePreviousOneStays) {
   VertexPath path(MakeStraight());
   const glm::mat4 moved = glm::translate(glm::mat4(1.0f), Vec3(0, 3, 0));
@@ -255,15 +274,37 @@ TEST(VertexPathTest, RollOnACurveTurnsTheUntwistedFrame) {
   ExpectNear({0, 0, 1}, twisted.GetUpAtDistance(length, EndOfPathInstruction::Stop), 1e-3f, "up at the end");
 }
 
-TEST(VertexPathTest, ClosedFrameMeetsItselfWithoutAJump) {
-  // A saddle-shaped loop: carrying a frame round it without twist comes back turned, which
-  // the path must spread along its length.
-  std::vector<Vec3> anchors;
-  for (int i = 0; i < 6; ++i) {
-    const float a = static_cast<float>(i) * kPi / 3.0f;
-    anchors.emplace_back(10.0f * std::cos(a), 6.0f * std::sin(2.0f * a), 10.0f * std::sin(a));
+// Sum of the turns of the up about the tangent from vertex to vertex, degrees: each up is
+// carried to the next tangent by the smallest rotation, then compared with the next up.
+float TotalTwist(const PathSamples& s) {
+  float total = 0.0f;
+  for (std::size_t i = 0; i + 1 < s.points.size(); ++i) {
+    const Vec3 axis = glm::cross(s.tangents[i], s.tangents[i + 1]);
+    const float turn = std::atan2(glm::length(axis), glm::dot(s.tangents[i], s.tangents[i + 1]));
+    const Vec3 carried = glm::length(axis) > 1e-9f ? glm::angleAxis(turn, glm::normalize(axis)) * s.ups[i] : s.ups[i];
+    total += std::atan2(glm::dot(glm::cross(carried, s.ups[i + 1]), s.tangents[i + 1]), glm::dot(carried, s.ups[i + 1]));
   }
-  BezierPath shape(anchors, true);
+  return total * 180.0f / kPi;
+}
+
+TEST(VertexPathTest, FramesDoNotTwistOnAHelixExceptByRoll) {
+  // Two turns of a helix: its Frenet frame, or world up pressed onto each normal plane,
+  // would turn about the tangent by some 240 degrees on the way.
+  std::vector<Vec3> anchors;
+  for (int i = 0; i <= 12; ++i) {
+    const float a = static_cast<float>(i) * kPi / 3.0f;
+    anchors.emplace_back(8.0f * std::cos(a), 3.0f * static_cast<float>(i), 8.0f * std::sin(a));
+  }
+  BezierPath shape(anchors);
+  EXPECT_NEAR(TotalTwist(VertexPath(shape, kFine).samples(PathSpace::Local)), 0.0f, 0.5f);
+  shape.SetRoll(12, 120.0f);
+  EXPECT_NEAR(TotalTwist(VertexPath(shape, kFine).samples(PathSpace::Local)), 120.0f, 0.5f);
+}
+
+TEST(VertexPathTest, ClosedFrameMeetsItselfWithoutAJump) {
+  // A loop that spirals up one turn and drops back: carried round without twist the frame
+  // comes back turned by some 70 degrees, which the path must spread along its length.
+  BezierPath shape({{10, 0, 0}, {0, 3, 10}, {-10, 6, 0}, {0, 9, -10}, {10, 12, 0}, {14, 6, -2}}, true);
   shape.SetRoll(2, 40.0f);
   const VertexPath path(shape, kFine);
   const PathSamples& s = path.samples(PathSpace::Local);
