@@ -14,7 +14,10 @@ struct MeshData {
   std::vector<Vec3> positions;  ///< local space, world units
   std::vector<Vec3> normals;    ///< unit length
   std::vector<Vec2> uvs;        ///< texture coordinates
-  std::vector<std::uint32_t> indices;  ///< three per triangle, counter-clockwise seen from outside
+  /// Three per triangle. Front faces appear counter-clockwise seen from outside in the
+  /// left-handed world frame; as a formula on the stored coordinates, `cross(b - a, c - a)`
+  /// points into the solid (the mirror image of the right-handed rule).
+  std::vector<std::uint32_t> indices;
 
   /// Number of triangles.
   std::size_t TriangleCount() const { return indices.size() / 3; }
