@@ -1,0 +1,67 @@
+#pragma once
+// The analytics service: events with ordered parameters, queued and sent on request.
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace platform {
+
+/// A parameter value: a 32-bit integer or a text.
+using AnalyticsValue = std::variant<int, std::string>;
+/// Parameters in the order they were given.
+using AnalyticsParams = std::vector<std::pair<std::string, AnalyticsValue>>;
+
+/// One reported event.
+struct AnalyticsEvent {
+  double time = 0.0;  ///< seconds since start-up when it was reported
+  std::string name;
+  AnalyticsParams params;
+};
+
+/// What the game reports to. One service object for the process (`Get`).
+class AnalyticsService {
+ public:
+  virtual ~AnalyticsService() = default;
+  /// Queues an event.
+  virtual void ReportEvent(const std::string& name, AnalyticsParams params) = 0;
+  /// Sends every queued event now.
+  virtual void SendBuffer() = 0;
+
+  /// The service of the process (an offline one writing nowhere until configured).
+  static AnalyticsService& Get();
+  /// Installs `service` (not owned; null restores the default).
+  static void Set(AnalyticsService* service);
+};
+
+/// Works with no network: `SendBuffer` appends the queued events as JSON lines to a file
+/// (`analytics.jsonl` in the data directory), one object a line:
+/// `{"t": 1.25, "name": "level_start", "params": {"level": 3}}`, params in the order given.
+/// Without a file the events are only kept in memory (`sent`).
+class OfflineAnalytics : public AnalyticsService {
+ public:
+  /// `file` empty: keep events in memory only.
+  explicit OfflineAnalytics(std::filesystem::path file = {});
+  void ReportEvent(const std::string& name, AnalyticsParams params) override;
+  void SendBuffer() override;
+
+  /// Events waiting for the next send.
+  const std::vector<AnalyticsEvent>& queued() const { return queued_; }
+  /// Every event sent so far (tests, summaries).
+  const std::vector<AnalyticsEvent>& sent() const { return sent_; }
+  /// One JSON line for an event (without the newline).
+  static std::string ToJsonLine(const AnalyticsEvent& event);
+
+ private:
+  std::filesystem::path file_;
+  std::chrono::steady_clock::time_point start_;
+  std::vector<AnalyticsEvent> queued_;
+  std::vector<AnalyticsEvent> sent_;
+  bool reportedWriteError_ = false;
+};
+
+}  // namespace platform
