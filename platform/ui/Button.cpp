@@ -1,0 +1,78 @@
+#include "platform/ui/Button.h"
+
+#include "platform/core/Log.h"
+
+namespace platform {
+
+void Button::SetInteractable(bool value) {
+  interactable_ = value;
+  if (!value) pressed_ = false;
+  RefreshTint();
+}
+
+void Button::SetPressed(bool pressed, bool pointerOver) {
+  pressed_ = pressed;
+  pointerOver_ = pointerOver;
+  RefreshTint();
+}
+
+void Button::RefreshTint() {
+  Graphic* graphic = targetGraphic.Get();
+  if (!graphic) graphic = GetComponent<Graphic>();
+  if (!graphic) return;
+  if (!interactable_) graphic->SetTint(disabledColor);
+  else if (pressed_ && pointerOver_) graphic->SetTint(pressedColor);
+  else graphic->SetTint(normalColor);
+}
+
+void Button::OnEnable() { RefreshTint(); }
+// A graphic added after the button was enabled gets its tint here.
+void Button::Start() { RefreshTint(); }
+
+void Button::OnDisable() {
+  pressed_ = false;
+  pointerOver_ = false;
+  RefreshTint();
+}
+
+void Button::Click() {
+  if (!isActiveAndEnabled() || !interactable_) return;
+  // The action may deactivate or destroy this button (a panel closing); what is left to do
+  // only needs the listeners, copied before the calls start.
+  const ClickEvent listeners = onClick;
+  CallAction();
+  listeners.Invoke();
+}
+
+void Button::CallAction() {
+  if (action.empty()) return;
+  GameObject* object = target.Get();
+  if (!object) {
+    Log("Button \"" + name() + "\": action " + action + " has no target");
+    return;
+  }
+  for (const auto& c : object->components()) {
+    const TypeInfo* type = c->type();
+    if (!type || (!component.empty() && type->name != component)) continue;
+    if (const ActionInfo* found = type->FindAction(action)) {
+      found->call(*c);
+      return;
+    }
+  }
+  const std::string where = component.empty() ? "\"" + object->name() + "\"" : component + " of \"" + object->name() + "\"";
+  Log("Button \"" + name() + "\": no action " + action + " on " + where);
+}
+
+void Button::Describe(Fields<Button>& f) {
+  f.Field("interactable", &Button::interactable_)
+      .Field("target", &Button::target)
+      .Field("component", &Button::component)
+      .Field("action", &Button::action)
+      .Field("targetGraphic", &Button::targetGraphic)
+      .Field("normalColor", &Button::normalColor)
+      .Field("pressedColor", &Button::pressedColor)
+      .Field("disabledColor", &Button::disabledColor)
+      .Apply(&Button::AfterFieldsSet);
+}
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+#include "platform/ui/EventSystem.h"
+
+#include "platform/input/Input.h"
+#include "platform/input/PointerInput.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+
+namespace platform {
+
+EventSystem& EventSystem::Of(Engine& engine) {
+  if (EventSystem* existing = engine.GetSystem<EventSystem>()) return *existing;
+  PointerInput::Of(engine);  // input is applied at frame begin, before the routing here
+  return engine.AddSystem<EventSystem>(engine);
+}
+
+GameObject* EventSystem::RaycastTop(const Engine& engine, const Vec2& screenPoint) {
+  GameObject* top = nullptr;
+  for (const Canvas* canvas : Canvas::RootCanvases(engine)) {
+    canvas->ForEachNode([&](GameObject& object, const UiSpace& space) {
+      bool targeted = false;
+      for (const auto& c : object.components()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (const auto* graphic = dynamic_cast<const Graphic*>(c.get())) targeted |= graphic->raycastTarget;
+        else if (dynamic_cast<const Button*>(c.get())) targeted = true;
+      }
+      if (targeted && space.screenRect().Contains(screenPoint)) top = &object;
+    });
+  }
+  return top;
+}
+
+Button* EventSystem::ButtonAt(const Engine& engine, const Vec2& screenPoint) {
+  GameObject* top = RaycastTop(engine, screenPoint);
+  for (Transform* t = top ? top->transform() : nullptr; t; t = t->parent()) {
+    for (Button* button : t->gameObject()->GetComponents<Button>()) {
+      // The first live button up the hierarchy handles the press, even one that ignores it.
+      if (button->isActiveAndEnabled()) return button->interactable() ? button : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+bool EventSystem::IsPointerOverGameObject() {
+  const Engine* engine = Engine::Current();
+  return engine && RaycastTop(*engine, Input::mousePosition()) != nullptr;
+}
+
+bool EventSystem::IsPointerOverButton() {
+  const Engine* engine = Engine::Current();
+  return engine && ButtonAt(*engine, Input::mousePosition()) != nullptr;
+}
+
+Button* EventSystem::pressedButton() const { return pressed_.Get(); }
+
+void EventSystem::OnUpdateBegin() {
+  const PointerInput* pointer = engine_.GetSystem<PointerInput>();
+  if (!pointer) return;
+  const Vec2 position = pointer->mousePosition();
+  const bool down = pointer->GetMouseButtonDown();
+  const bool up = pointer->GetMouseButtonUp();
+  if (!down && !up && pressed_.IsEmpty()) return;  // nothing to route: skip the hit test
+
+  Button* over = ButtonAt(engine_, position);
+  if (down) {
+    if (Button* previous = pressed_.Get()) previous->SetPressed(false, false);
+    pressed_ = over;
+    if (over) over->SetPressed(true, true);
+  }
+  Button* pressed = pressed_.Get();
+  if (!pressed) {
+    pressed_.Reset();
+    return;
+  }
+  if (!pressed->isActiveAndEnabled() || !pressed->interactable()) {
+    // Deactivated or disabled while held: the press is dropped.
+    pressed_.Reset();
+    pressed->SetPressed(false, false);
+    return;
+  }
+  if (!up) {
+    pressed->SetPressed(true, pressed == over);
+    return;
+  }
+  pressed_.Reset();
+  pressed->SetPressed(false, false);
+  if (pressed == over) pressed->Click();
+}
+
+void EventSystem::OnSceneUnloading() {
+  if (Button* pressed = pressed_.Get()) pressed->SetPressed(false, false);
+  pressed_.Reset();
+}
+
+}  // namespace platform

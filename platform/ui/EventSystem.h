@@ -1,0 +1,51 @@
+#pragma once
+// Routes the pointer to the user interface: hit-testing and button clicks.
+
+#include "platform/core/Engine.h"
+#include "platform/math/Types.h"
+
+namespace platform {
+
+class Button;
+
+/// Once per frame, before the components' Update, reads the pointer and routes its edges to
+/// buttons: a press goes to the button that takes it at the pointer (see `Button`), and
+/// coming up over that same button clicks it. The pointer input itself is not consumed:
+/// game code sees every press and decides, by asking `IsPointerOverButton()`, whether a
+/// press that a button takes is also one for the game. Canvases add this system to their
+/// engine; time scale does not affect it.
+class EventSystem : public EngineSystem {
+ public:
+  explicit EventSystem(Engine& engine) : engine_(engine) {}
+  /// The event system of `engine`, added on first use (with the engine's pointer input).
+  static EventSystem& Of(Engine& engine);
+
+  /// The object of the topmost raycast target under `screenPoint` (pixels, origin
+  /// bottom-left) over every canvas of `engine`, or null. Raycast targets are active,
+  /// enabled graphics with `raycastTarget` and active, enabled buttons, hit over their
+  /// object's screen rect; the last drawn wins.
+  static GameObject* RaycastTop(const Engine& engine, const Vec2& screenPoint);
+  /// The interactable button that takes a press at `screenPoint`: the first active, enabled
+  /// Button on the topmost target's object or above it, if it is interactable; else null.
+  static Button* ButtonAt(const Engine& engine, const Vec2& screenPoint);
+
+  /// True when the pointer of the current engine is over a raycast target of a canvas.
+  static bool IsPointerOverGameObject();
+  /// True when a press at the current pointer position would go to an interactable button
+  /// (checked now, against the current hierarchy).
+  static bool IsPointerOverButton();
+
+  /// The button holding the current press, or null.
+  Button* pressedButton() const;
+
+  /// Routes this frame's pointer edges (before the components' Update).
+  void OnUpdateBegin() override;
+  /// Drops a press in progress.
+  void OnSceneUnloading() override;
+
+ private:
+  Engine& engine_;
+  Ref<Button> pressed_;
+};
+
+}  // namespace platform
