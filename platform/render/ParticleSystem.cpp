@@ -1,0 +1,183 @@
+#include "platform/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/time/Time.h"
+#include "platform/render/RenderSystem.h"
+
+namespace platform {
+namespace {
+constexpr float kGravity = -9.81f;
+// Rounding slack when turning accumulated emission into whole particles, so 60 frames of
+// 1/60 s at 10 per second give exactly 10.
+constexpr double kEmitEpsilon = 1e-6;
+}  // namespace
+
+ParticleSystem::~ParticleSystem() {
+  if (system_) system_->Remove(*this);
+}
+
+void ParticleSystem::Play() {
+  if (playing_) return;
+  playing_ = true;
+  emittingCycle_ = true;
+  freshCycle_ = true;
+  cycleTime_ = 0.0;
+  emissionCarry_ = 0.0;
+}
+
+void ParticleSystem::Stop() {
+  playing_ = false;
+  emittingCycle_ = false;
+}
+
+void ParticleSystem::Clear() { particles_.clear(); }
+
+void ParticleSystem::Emit(int count) {
+  for (int i = 0; i < count; ++i) EmitOne();
+}
+
+void ParticleSystem::EmitOne() {
+  if (static_cast<int>(particles_.size()) >= main.maxParticles) return;
+  Vec3 position(0.0f);
+  Vec3 direction(0, 0, 1);
+  if (shape.enabled) {
+    const float radius = std::max(shape.radius, 0.0f);
+    if (shape.shapeType == ParticleSystemShapeType::Circle) {
+      const float angle = random_.Value() * 2.0f * std::numbers::pi_v<float>;
+      direction = Vec3(std::cos(angle), std::sin(angle), 0.0f);
+      position = direction * (std::sqrt(random_.Value()) * radius);
+    } else {
+      position = random_.InsideUnitSphere() * radius;
+      const float length = glm::length(position);
+      direction = length > 1e-6f ? position / length : random_.OnUnitSphere();
+    }
+  }
+  Particle p;
+  p.color = main.startColor;
+  p.size = main.startSize;
+  p.lifetime = std::max(main.startLifetime, 1e-4f);
+  if (main.simulationSpace == ParticleSystemSimulationSpace::World) {
+    p.position = transform()->TransformPoint(position);
+    p.velocity = transform()->TransformDirection(direction) * main.startSpeed;
+  } else {
+    p.position = position;
+    p.velocity = direction * main.startSpeed;
+  }
+  particles_.push_back(p);
+}
+
+void ParticleSystem::EmitDue(double from, double to, bool includeStart) {
+  if (!emission.enabled) return;
+  for (const ParticleBurst& burst : emission.bursts) {
+    const double t = burst.time;
+    if ((includeStart ? t >= from : t > from) && t <= to) Emit(burst.count);
+  }
+  emissionCarry_ += std::max(0.0, static_cast<double>(emission.rateOverTime)) * (to - from);
+  const double whole = std::floor(emissionCarry_ + kEmitEpsilon);
+  emissionCarry_ = std::max(0.0, emissionCarry_ - whole);
+  Emit(static_cast<int>(whole));
+}
+
+void ParticleSystem::Simulate(float seconds) {
+  if (!(seconds >= 0.0f)) return;
+  // Age and move first: particles emitted below start this frame where they were born.
+  Vec3 gravity(0.0f, kGravity * main.gravityModifier, 0.0f);
+  if (main.simulationSpace == ParticleSystemSimulationSpace::Local)
+    gravity = transform()->InverseTransformDirection(gravity);
+  for (Particle& p : particles_) {
+    p.age += seconds;
+    p.velocity += gravity * seconds;
+    p.position += p.velocity * seconds;
+  }
+  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+
+  if (playing_ && emittingCycle_) {
+    const double duration = std::max(static_cast<double>(main.duration), 1e-3);
+    double from = cycleTime_;
+    double to = cycleTime_ + seconds;
+    while (to >= duration) {
+      EmitDue(from, duration, freshCycle_);
+      freshCycle_ = false;
+      if (!main.loop) {
+        emittingCycle_ = false;
+        to = duration;
+        break;
+      }
+      to -= duration;
+      from = 0.0;
+      freshCycle_ = true;
+    }
+    if (emittingCycle_) {
+      EmitDue(from, to, freshCycle_);
+      freshCycle_ = false;
+    }
+    cycleTime_ = to;
+  }
+  if (playing_ && !emittingCycle_ && particles_.empty()) playing_ = false;
+}
+
+void ParticleSystem::Awake() {
+  random_.Seed((static_cast<std::uint64_t>(Random::Shared().NextU32()) << 32) | Random::Shared().NextU32());
+}
+
+void ParticleSystem::OnEnable() {
+  system_ = RenderSystem::For(*this);
+  if (system_) system_->Add(*this);
+  if (main.playOnAwake) {
+    playing_ = false;
+    Play();
+  }
+}
+
+void ParticleSystem::OnDisable() {
+  if (system_) system_->Remove(*this);
+  Stop();
+  Clear();
+}
+
+void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+
+void ParticleMainModule::Describe(Fields<ParticleMainModule>& fields) {
+  fields.Field("duration", &ParticleMainModule::duration)
+      .Field("loop", &ParticleMainModule::loop)
+      .Field("startLifetime", &ParticleMainModule::startLifetime)
+      .Field("startSpeed", &ParticleMainModule::startSpeed)
+      .Field("startSize", &ParticleMainModule::startSize)
+      .Field("startColor", &ParticleMainModule::startColor)
+      .Field("gravityModifier", &ParticleMainModule::gravityModifier)
+      .Enum("simulationSpace", &ParticleMainModule::simulationSpace,
+            {{"Local", static_cast<int>(ParticleSystemSimulationSpace::Local)},
+             {"World", static_cast<int>(ParticleSystemSimulationSpace::World)}})
+      .Field("playOnAwake", &ParticleMainModule::playOnAwake)
+      .Field("maxParticles", &ParticleMainModule::maxParticles);
+}
+
+void ParticleBurst::Describe(Fields<ParticleBurst>& fields) {
+  fields.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
+}
+
+void ParticleEmissionModule::Describe(Fields<ParticleEmissionModule>& fields) {
+  fields.Field("enabled", &ParticleEmissionModule::enabled)
+      .Field("rateOverTime", &ParticleEmissionModule::rateOverTime)
+      .Field("bursts", &ParticleEmissionModule::bursts);
+}
+
+void ParticleShapeModule::Describe(Fields<ParticleShapeModule>& fields) {
+  fields.Field("enabled", &ParticleShapeModule::enabled)
+      .Enum("shapeType", &ParticleShapeModule::shapeType,
+            {{"Sphere", static_cast<int>(ParticleSystemShapeType::Sphere)},
+             {"Circle", static_cast<int>(ParticleSystemShapeType::Circle)}})
+      .Field("radius", &ParticleShapeModule::radius);
+}
+
+void ParticleSystem::Describe(Fields<ParticleSystem>& fields) {
+  fields.Field("main", &ParticleSystem::main)
+      .Field("emission", &ParticleSystem::emission)
+      .Field("shape", &ParticleSystem::shape)
+      .Field("material", &ParticleSystem::material_);
+}
+
+}  // namespace platform

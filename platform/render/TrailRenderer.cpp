@@ -1,0 +1,48 @@
+#include "platform/render/TrailRenderer.h"
+
+#include <algorithm>
+
+#include "platform/math/Mathf.h"
+#include "platform/render/RenderSystem.h"
+
+namespace platform {
+
+TrailRenderer::~TrailRenderer() {
+  if (system_) system_->Remove(*this);
+}
+
+void TrailRenderer::Clear() { points_.clear(); }
+
+float TrailRenderer::WidthAt(float t) const { return Lerp(startWidth, endWidth, t); }
+
+Rgba TrailRenderer::ColorAt(float t) const { return Lerp(startColor, endColor, t); }
+
+void TrailRenderer::Record(float now) {
+  while (!points_.empty() && now - points_.front().time > time) points_.pop_front();
+  if (!emitting) return;
+  const Vec3 position = transform()->position();
+  if (!points_.empty() && Distance(points_.back().position, position) < std::max(minVertexDistance, 0.0f)) return;
+  points_.push_back({position, now});
+}
+
+void TrailRenderer::OnEnable() {
+  system_ = RenderSystem::For(*this);
+  if (system_) system_->Add(*this);
+}
+
+void TrailRenderer::OnDisable() {
+  if (system_) system_->Remove(*this);
+}
+
+void TrailRenderer::Describe(Fields<TrailRenderer>& fields) {
+  fields.Field("time", &TrailRenderer::time)
+      .Field("startWidth", &TrailRenderer::startWidth)
+      .Field("endWidth", &TrailRenderer::endWidth)
+      .Field("startColor", &TrailRenderer::startColor)
+      .Field("endColor", &TrailRenderer::endColor)
+      .Field("minVertexDistance", &TrailRenderer::minVertexDistance)
+      .Field("emitting", &TrailRenderer::emitting)
+      .Field("material", &TrailRenderer::material_);
+}
+
+}  // namespace platform
