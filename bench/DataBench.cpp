@@ -1,0 +1,180 @@
+// Loading a whole assets folder, and copying a loaded template into the scene.
+//
+// The folder is generated once in a temporary folder: 8 materials and 200 templates -- 150
+// blocks (3 objects, a Pixel with references), 40 groups nesting 4 blocks each with "set"
+// overrides and references into the copies, 10 levels nesting 4 groups each -- plus one
+// 300-object template (23 nested groups under a root) for the Instantiate figure.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/core/Engine.h"
+#include "platform/data/AssetStore.h"
+
+namespace {
+
+using namespace platform;
+
+class BenchMaterial : public Object {
+ public:
+  Rgba color{1, 1, 1, 1};
+  std::string shader;
+  static void Describe(Fields<BenchMaterial>& f) { f.Field("color", &BenchMaterial::color).Field("shader", &BenchMaterial::shader); }
+};
+
+class BenchPixel : public Component {
+ public:
+  float speed = 1.0f;
+  int count = 0;
+  Vec3 offset{0.0f};
+  Ref<Transform> anchor;
+  Ref<BenchMaterial> material;
+  static void Describe(Fields<BenchPixel>& f) {
+    f.Field("speed", &BenchPixel::speed)
+        .Field("count", &BenchPixel::count)
+        .Field("offset", &BenchPixel::offset)
+        .Field("anchor", &BenchPixel::anchor)
+        .Field("material", &BenchPixel::material);
+  }
+};
+
+class BenchLink : public Component {
+ public:
+  Ref<GameObject> first;
+  std::vector<Ref<Transform>> tips;
+  Ref<GameObject> prefab;
+  static void Describe(Fields<BenchLink>& f) {
+    f.Field("first", &BenchLink::first).Field("tips", &BenchLink::tips).Field("prefab", &BenchLink::prefab);
+  }
+};
+
+void Register(Registry& registry) {
+  registry.Add<BenchPixel>("BenchPixel");
+  registry.Add<BenchLink>("BenchLink");
+  registry.AddAsset<BenchMaterial>("Material", "materials");
+}
+
+void Write(const std::filesystem::path& file, const std::string& text) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << text;
+}
+
+std::string Group(int g, const std::string& name) {
+  std::string children;
+  std::string tips;
+  for (int b = 0; b < 4; ++b) {
+    const int block = (g * 4 + b) % 150;
+    children += std::string(b ? ",\n" : "") + "    { \"template\": \"templates/blocks/Block" + std::to_string(block) +
+                "\", \"name\": \"B" + std::to_string(b) + "\", \"position\": [" + std::to_string(b) +
+                ", 0, 0], \"set\": { \"BenchPixel.count\": " + std::to_string(b) + ", \"Body/Tip:position\": [0, " +
+                std::to_string(b) + ", 0] } }";
+    tips += std::string(b ? ", " : "") + "\"#B" + std::to_string(b) + "/Body/Tip\"";
+  }
+  return "// group " + name + "\n{\n  \"name\": \"" + name +
+         "\",\n  \"components\": [{ \"type\": \"BenchLink\", \"first\": \"#B0\", \"tips\": [" + tips +
+         "], \"prefab\": \"@templates/blocks/Block" + std::to_string(g) + "\" }],\n  \"children\": [\n" + children +
+         "\n  ]\n}\n";
+}
+
+// Writes the synthetic folder once per process.
+const std::filesystem::path& Folder() {
+  static const std::filesystem::path folder = [] {
+    const auto root = std::filesystem::temp_directory_path() / ("tintrail-data-bench-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    for (int m = 0; m < 8; ++m) {
+      Write(root / ("materials/M" + std::to_string(m) + ".json"),
+            "{ \"color\": [" + std::to_string(m / 8.0) + ", 0.5, 0.25, 1], \"shader\": \"Unlit\" }");
+    }
+    for (int b = 0; b < 150; ++b) {
+      Write(root / ("templates/blocks/Block" + std::to_string(b) + ".json"),
+            "{\n  \"tag\": \"Pixel\",\n  \"components\": [{ \"type\": \"BenchPixel\", \"speed\": " + std::to_string(b * 0.5) +
+                ", \"offset\": [1, 2, 3], \"anchor\": \"#Body/Tip\", \"material\": \"@materials/M" + std::to_string(b % 8) +
+                "\" }],\n  \"children\": [{ \"name\": \"Body\", \"scale\": [1, 2, 1], \"children\": [{ \"name\": \"Tip\", "
+                "\"position\": [0, 1, 0] }] }]\n}\n");
+    }
+    for (int g = 0; g < 40; ++g) Write(root / ("templates/groups/Group" + std::to_string(g) + ".json"), Group(g, "Group" + std::to_string(g)));
+    for (int l = 0; l < 10; ++l) {
+      std::string children;
+      for (int i = 0; i < 4; ++i) {
+        children += std::string(i ? ", " : "") + "{ \"template\": \"templates/groups/Group" + std::to_string((l * 4 + i) % 40) +
+                    "\", \"name\": \"G" + std::to_string(i) + "\", \"position\": [0, 0, " + std::to_string(i * 10) + "] }";
+      }
+      Write(root / ("templates/levels/Level" + std::to_string(l) + ".json"),
+            "{ \"components\": [{ \"type\": \"BenchLink\", \"first\": \"#G3/B2\", \"tips\": [\"#G0/B0/Body/Tip\", "
+            "\"#G1/B3/Body/Tip\"] }], \"children\": [" + children + "] }");
+    }
+    std::string big;
+    for (int i = 0; i < 23; ++i) {
+      big += std::string(i ? ", " : "") + "{ \"template\": \"templates/groups/Group" + std::to_string(i % 40) +
+             "\", \"name\": \"G" + std::to_string(i) + "\" }";
+    }
+    Write(root / "big/Big.json", "{ \"children\": [" + big + "] }");
+    return root;
+  }();
+  return folder;
+}
+
+struct Cleanup {
+  ~Cleanup() {
+    std::error_code ec;
+    std::filesystem::remove_all(Folder(), ec);
+  }
+} g_cleanup;
+
+void BM_LoadAll(benchmark::State& state) {
+  Engine engine;
+  Register(engine.registry());
+  std::size_t templates = 0;
+  std::size_t objects = 0;
+  for (auto _ : state) {
+    AssetStore store(engine.registry(), Folder());
+    std::string error;
+    if (!store.Load(error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    templates = store.templateCount();
+    objects = store.objectCount();
+    benchmark::DoNotOptimize(store.FindTemplate("big/Big"));
+  }
+  state.counters["templates"] = static_cast<double>(templates);
+  state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_LoadAll)->Unit(benchmark::kMillisecond);
+
+void BM_Instantiate300(benchmark::State& state) {
+  Engine engine;
+  Register(engine.registry());
+  AssetStore store(engine.registry(), Folder());
+  std::string error;
+  if (!store.Load(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const GameObject* big = store.FindTemplate("big/Big");
+  int nodes = 0;
+  auto count = [&](auto& self, const Transform* t) -> void {
+    ++nodes;
+    for (int i = 0; i < t->childCount(); ++i) self(self, t->GetChild(i));
+  };
+  count(count, big->transform());
+  for (auto _ : state) {
+    GameObject* copy = engine.Instantiate(*big);
+    benchmark::DoNotOptimize(copy);
+    state.PauseTiming();
+    engine.Destroy(copy);
+    engine.RunFrame(0.0);
+    state.ResumeTiming();
+  }
+  state.counters["objects"] = nodes;
+}
+BENCHMARK(BM_Instantiate300)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+// Service keys and ad-unit identifiers of a build: read from a settings file, never written
+// in code, and never echoed (a key is a secret).
+
+#include <filesystem>
+#include <string>
+
+namespace platform {
+
+/// The settings the outside services need. Every value is checked when loaded; the two keys
+/// are secrets and appear in no message or log line.
+struct BuildSettings {
+  /// The ad mediation service's key: 86 characters of letters, digits, "_" and "-". Secret.
+  std::string adServiceKey;
+  /// Ad-unit identifiers, each 16 lowercase hexadecimal characters.
+  std::string bannerAndroid;
+  std::string interstitialAndroid;
+  std::string rewardedAndroid;
+  std::string bannerIos;
+  std::string interstitialIos;
+  std::string rewardedIos;
+  /// The attribution service's developer key: 22 letters and digits. Secret.
+  std::string attributionDevKey;
+  /// Name of the scene object that receives the attribution service's callbacks (non-empty).
+  std::string attributionReceiver;
+
+  /// A one-line description for logs, with every key and identifier hidden: only which
+  /// settings are set and the receiver's name.
+  std::string Redacted() const;
+
+  /// The repository's settings file (`<repo>/assets/settings/build.json`), used when the
+  /// command line names none.
+  static std::filesystem::path DefaultPath();
+};
+
+/// Reads the JSON settings file at `path` (comments allowed) into `out`. Every setting must
+/// be present, a text of the right form; an unknown key is an error too. On failure returns
+/// false and sets `error` to one message naming the file and the setting (never any part of
+/// its value; a syntax error gives only the line and column); `out` is then unchanged.
+bool LoadBuildSettings(const std::filesystem::path& path, BuildSettings& out, std::string& error);
+
+}  // namespace platform
