@@ -43,6 +43,7 @@ void Engine::RunFrame(double seconds) {
   clock_.deltaTime = frame * clock_.timeScale;
   clock_.unscaledTime += frame;
   clock_.time += clock_.deltaTime;
+  inFrame_ = true;
 
   phase_ = EnginePhase::Start;
   for (auto& s : systems_) s->OnFrameBegin();
@@ -81,6 +82,7 @@ void Engine::RunFrame(double seconds) {
   scene_->Compact();
   ++clock_.frameCount;
   phase_ = EnginePhase::Idle;
+  inFrame_ = false;
 }
 
 void Engine::RunFixedStep() {

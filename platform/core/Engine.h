@@ -70,6 +70,8 @@ class Engine {
   const FrameClock& clock() const { return clock_; }
   RandomGenerator& random() { return random_; }
   EnginePhase phase() const { return phase_; }
+  /// True while `RunFrame` runs (false between frames, also during `LoadSceneNow`).
+  bool inFrame() const { return inFrame_; }
 
   /// Adds a system; it joins the frame from the next phase on.
   template <class T, class... Args> T& AddSystem(Args&&... args) {
@@ -181,6 +183,7 @@ class Engine {
   std::optional<std::string> pendingScene_;
   const SceneSource* sceneSource_ = nullptr;
   bool quitting_ = false;
+  bool inFrame_ = false;
 };
 
 // ---- Free functions in the engine's vocabulary, acting on the current engine. ----

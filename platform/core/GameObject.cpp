@@ -48,6 +48,16 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, const Typ
   if (Engine* engine = scene_->engine()) engine->OnComponentAttached(*raw);
 }
 
+Component* GameObject::AddComponent(const TypeInfo& type) {
+  if (!type.isComponent || !type.create || type.cppType == typeid(Transform)) return nullptr;
+  std::unique_ptr<Object> made = type.create();
+  auto* component = dynamic_cast<Component*>(made.get());
+  if (!component) return nullptr;
+  made.release();
+  AttachComponent(std::unique_ptr<Component>(component), &type);
+  return component;
+}
+
 namespace {
 Scene* ActiveScene() {
   Engine* engine = Engine::Current();

@@ -86,6 +86,11 @@ class GameObject final : public Object {
     return raw;
   }
 
+  /// Adds a new component of a registered type (data files name types by text). Null when
+  /// the type is not a component that can be created, or is Transform. Hooks run as with
+  /// `AddComponent<T>`.
+  Component* AddComponent(const TypeInfo& type);
+
   /// The first active object named `name` in the active scene (a path "A/B" starts at a root
   /// named A), or null.
   static GameObject* Find(std::string_view name);

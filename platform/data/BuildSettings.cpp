@@ -141,4 +141,15 @@ bool LoadBuildSettings(const std::filesystem::path& path, BuildSettings& out, st
   return true;
 }
 
+namespace {
+const BuildSettings* g_current = nullptr;
+}
+
+const BuildSettings& BuildSettings::Current() {
+  static const BuildSettings empty;
+  return g_current ? *g_current : empty;
+}
+
+void BuildSettings::SetCurrent(const BuildSettings* settings) { g_current = settings; }
+
 }  // namespace platform

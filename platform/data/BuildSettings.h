@@ -28,6 +28,12 @@ struct BuildSettings {
   /// settings are set and the receiver's name.
   std::string Redacted() const;
 
+  /// The settings the program runs with (installed at start-up; empty settings until then,
+  /// so a service without its key stays off rather than failing).
+  static const BuildSettings& Current();
+  /// Installs `settings` (not owned; null restores the empty settings).
+  static void SetCurrent(const BuildSettings* settings);
+
   /// The repository's settings file (`<repo>/assets/settings/build.json`), used when the
   /// command line names none.
   static std::filesystem::path DefaultPath();

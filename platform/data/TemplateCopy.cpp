@@ -10,19 +10,6 @@
 namespace platform {
 namespace {
 
-// The core has no public call that adds a component given only its registered type (data
-// files name types by text). `GameObject::AttachComponent` does exactly that; it is reached
-// through an explicit instantiation, which the language exempts from access checks. Once
-// the core offers `GameObject::AddComponent(const TypeInfo&)` this block goes away.
-using AttachFunction = void (GameObject::*)(std::unique_ptr<Component>, const TypeInfo*);
-struct AttachKey {};
-AttachFunction AttachAccess(AttachKey);
-template <AttachFunction F>
-struct AttachOpener {
-  friend AttachFunction AttachAccess(AttachKey) { return F; }
-};
-template struct AttachOpener<&GameObject::AttachComponent>;
-
 std::string CopyNode(GameObject& target, const GameObject& source, CloneMap& map,
                      std::vector<std::pair<Component*, const Component*>>& copies) {
   target.SetName(source.name());
@@ -59,13 +46,8 @@ std::string CopyNode(GameObject& target, const GameObject& source, CloneMap& map
 }  // namespace
 
 Component* AddComponentOfType(GameObject& object, const TypeInfo& type) {
-  if (!type.isComponent || !type.create || type.cppType == typeid(Transform) || !object.isTemplate()) return nullptr;
-  std::unique_ptr<Object> made = type.create();
-  auto* component = dynamic_cast<Component*>(made.get());
-  if (!component) return nullptr;
-  made.release();
-  (object.*AttachAccess(AttachKey{}))(std::unique_ptr<Component>(component), &type);
-  return component;
+  if (!object.isTemplate()) return nullptr;
+  return object.AddComponent(type);
 }
 
 std::string CopyTemplateInto(GameObject& target, const GameObject& source) {

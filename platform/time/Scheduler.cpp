@@ -25,7 +25,7 @@ std::uint64_t Scheduler::Add(Component& owner, std::string name, bool isRoutine,
   e.isRoutine = isRoutine;
   e.due = engine_.clock().time + seconds;
   // Between frames the next frame counts as later than the setting.
-  e.setFrame = engine_.clock().frameCount - (engine_.phase() == EnginePhase::Idle ? 1 : 0);
+  e.setFrame = engine_.clock().frameCount - (engine_.inFrame() ? 0 : 1);
   e.order = nextOrder_++;
   e.function = std::move(fn);
   entries_.push_back(std::move(e));

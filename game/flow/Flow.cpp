@@ -1,0 +1,19 @@
+#include "game/flow/Flow.h"
+
+#include "game/flow/GameManager.h"
+#include "game/flow/HomePanelManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/PanelManager.h"
+#include "game/flow/ScoreManager.h"
+
+namespace game::flow {
+
+void Register(platform::Registry& registry) {
+  registry.Add<GameManager>("GameManager");
+  registry.Add<LevelManager>("LevelManager");
+  registry.Add<ScoreManager>("ScoreManager");
+  registry.Add<PanelManager>("PanelManager");
+  registry.Add<HomePanelManager>("HomePanelManager");
+}
+
+}  // namespace game::flow

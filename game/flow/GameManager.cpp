@@ -1,0 +1,60 @@
+#include "game/flow/GameManager.h"
+
+#include "game/ads/AdsManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/PanelManager.h"
+#include "game/flow/ScoreManager.h"
+#include "platform/core/Engine.h"
+#include "platform/data/BuildSettings.h"
+#include "platform/services/Attribution.h"
+#include "platform/time/Application.h"
+
+namespace game {
+
+platform::Ref<GameManager> GameManager::_instance;
+
+void GameManager::Describe(platform::Fields<GameManager>& f) {
+  using platform::FieldUse;
+  f.Field("panelManager", &GameManager::panelManager, FieldUse::Runtime)
+      .Field("levelManager", &GameManager::levelManager, FieldUse::Runtime)
+      .Field("scoreManager", &GameManager::scoreManager, FieldUse::Runtime)
+      .Field("adsManager", &GameManager::adsManager, FieldUse::Runtime);
+}
+
+void GameManager::Awake() {
+  platform::Application::SetTargetFrameRate(60);
+  if (_instance && _instance.Get() != this) {
+    platform::Destroy(gameObject());
+    return;
+  }
+  _instance = this;
+
+  const platform::BuildSettings& settings = platform::BuildSettings::Current();
+  platform::AttributionService& attribution = platform::AttributionService::Get();
+  attribution.SetDeveloperKey(settings.attributionDevKey);
+  attribution.Init(settings.attributionDevKey, settings.attributionReceiver);
+
+  panelManager = GetComponent<PanelManager>();
+  levelManager = GetComponent<LevelManager>();
+  scoreManager = GetComponent<ScoreManager>();
+  adsManager = GetComponent<AdsManager>();
+
+  if (levelManager && levelManager->IsLevelUp()) {
+    panelManager->ChangePanelState(Panels::HomePanel, false, 0.0f);
+    levelManager->LevelUp(false);
+    gameState = States::Waiting;
+    panelManager->ChangePanelState(Panels::HUDPanel, true, 0.0f);
+  }
+}
+
+void GameManager::SetState(States state) {
+  if (state == States::Replay) {
+    Replay();
+    return;
+  }
+  gameState = state;
+}
+
+void GameManager::Replay() { platform::SceneManager::LoadScene(platform::SceneManager::GetActiveSceneName()); }
+
+}  // namespace game

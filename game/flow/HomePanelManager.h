@@ -1,0 +1,17 @@
+#pragma once
+// The home screen's controller.
+
+#include "platform/core/Component.h"
+
+namespace game {
+
+/// Controller of the home panel; its play button starts the run's waiting state.
+class HomePanelManager : public platform::Component {
+ public:
+  /// Hides the home panel, sets `Waiting`, shows the HUD.
+  void OnClickPlayBtn();
+
+  static void Describe(platform::Fields<HomePanelManager>& f);
+};
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#pragma once
+// Registration of the level components.
+
+namespace platform {
+class Registry;
+}
+
+namespace game::levels {
+
+/// Registers Level and LevelGenerate.
+void Register(platform::Registry& registry);
+
+}  // namespace game::levels

@@ -1,0 +1,138 @@
+// The game state, start-up after each scene load, and the level-up start.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/ads/AdsManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/PanelManager.h"
+#include "game/flow/ScoreManager.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/time/Application.h"
+#include "tests/support/GameFixture.h"
+
+namespace game {
+namespace {
+
+using platform::GameObject;
+using platform::PlayerPrefs;
+using platform::testing::GameFixture;
+
+// A scene "Main" holding the Canvas with the manager, its siblings and the four panels.
+class CanvasScene : public platform::SceneSource {
+ public:
+  explicit CanvasScene(platform::Scene& store) {
+    GameObject* canvas = store.CreateGameObject("Canvas");
+    canvas->AddComponent<GameManager>();
+    auto* pm = canvas->AddComponent<PanelManager>();
+    canvas->AddComponent<LevelManager>();
+    canvas->AddComponent<ScoreManager>();
+    canvas->AddComponent<AdsManager>();
+    for (const char* name : {"HomePanel", "HUDPanel", "LevelCompletePanel", "GameOverPanel"}) {
+      GameObject* panel = store.CreateGameObject(name, canvas->transform());
+      panel->SetActive(std::string(name) == "HomePanel");
+      pm->panels.emplace_back(panel);
+    }
+    roots_["Main"] = {canvas};
+  }
+  const std::vector<GameObject*>* FindSceneRoots(std::string_view name) const override {
+    auto it = roots_.find(std::string(name));
+    return it == roots_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  std::map<std::string, std::vector<GameObject*>> roots_;
+};
+
+class GameManagerTest : public GameFixture {
+ protected:
+  GameManagerTest() : scenes_(templates()) { engine().SetSceneSource(&scenes_); }
+  void TearDown() override { GameManager::_instance.Reset(); }
+  bool Shown(const char* panel) { return GameObject::Find(panel) != nullptr; }
+  CanvasScene scenes_;
+};
+
+TEST_F(GameManagerTest, AFreshManagerWaitsOnTheHomeScreenAndTakesItsSiblings) {
+  ASSERT_TRUE(engine().LoadSceneNow("Main"));
+  GameManager* gm = GameManager::Instance();
+  ASSERT_NE(gm, nullptr);
+  EXPECT_EQ(platform::Application::targetFrameRate(), 60);
+  EXPECT_TRUE(gm->CheckState(States::Waiting));
+  EXPECT_TRUE(gm->panelManager);
+  EXPECT_TRUE(gm->levelManager);
+  EXPECT_TRUE(gm->scoreManager);
+  EXPECT_TRUE(gm->adsManager);
+  RunFrames(2);
+  EXPECT_TRUE(Shown("HomePanel"));
+  EXPECT_FALSE(Shown("HUDPanel"));
+}
+
+TEST_F(GameManagerTest, SetStateStoresAnyStateAndCheckStateComparesIt) {
+  ASSERT_TRUE(engine().LoadSceneNow("Main"));
+  GameManager* gm = GameManager::Instance();
+  const States all[] = {States::Waiting, States::Play, States::GameOver, States::Completed, States::Pause};
+  for (States from : all)
+    for (States to : all) {
+      gm->SetState(from);
+      gm->SetState(to);
+      for (States probe : all) EXPECT_EQ(gm->CheckState(probe), probe == to);
+    }
+}
+
+TEST_F(GameManagerTest, ReplayReloadsTheSceneAndIsNeverStored) {
+  ASSERT_TRUE(engine().LoadSceneNow("Main"));
+  GameManager* first = GameManager::Instance();
+  first->SetState(States::Play);
+  first->SetState(States::Replay);
+  EXPECT_TRUE(first->CheckState(States::Play)) << "Replay leaves the state";
+  EXPECT_FALSE(first->CheckState(States::Replay));
+  RunFrames(1);
+  GameManager* second = GameManager::Instance();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(second->CheckState(States::Waiting));
+  EXPECT_FALSE(second->CheckState(States::Replay));
+}
+
+TEST_F(GameManagerTest, TheLevelUpFlagStartsOnTheHudAndIsClearedSoTheNextReloadShowsHome) {
+  PlayerPrefs::SetInt("LevelUp", 1);
+  ASSERT_TRUE(engine().LoadSceneNow("Main"));
+  EXPECT_EQ(PlayerPrefs::GetInt("LevelUp"), 0);
+  EXPECT_TRUE(Shown("HomePanel")) << "panel changes never happen within the call";
+  RunFrames(1);
+  EXPECT_FALSE(Shown("HomePanel"));
+  EXPECT_TRUE(Shown("HUDPanel"));
+  EXPECT_TRUE(GameManager::Instance()->CheckState(States::Waiting));
+
+  GameManager::Instance()->Replay();
+  RunFrames(2);
+  EXPECT_TRUE(Shown("HomePanel"));
+  EXPECT_FALSE(Shown("HUDPanel"));
+}
+
+TEST_F(GameManagerTest, ADuplicateInTheSameSceneDestroysItsOwnObject) {
+  ASSERT_TRUE(engine().LoadSceneNow("Main"));
+  GameManager* first = GameManager::Instance();
+  GameObject* other = Create("Other");
+  platform::Ref<GameObject> ref(other);
+  other->AddComponent<GameManager>();
+  RunFrames(1);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(GameManager::Instance(), first);
+}
+
+TEST_F(GameManagerTest, AManagerDestroyedByAReloadReadsAsEmpty) {
+  ASSERT_TRUE(engine().LoadSceneNow("Main"));
+  platform::Ref<GameManager> old = GameManager::_instance;
+  engine().LoadScene("Main");
+  RunFrames(1);
+  EXPECT_FALSE(old);
+  EXPECT_NE(GameManager::Instance(), nullptr);
+}
+
+}  // namespace
+}  // namespace game
