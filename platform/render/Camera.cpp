@@ -95,6 +95,7 @@ void Camera::OnEnable() {
 
 void Camera::OnDisable() {
   if (system_) system_->Remove(*this);
+  system_ = nullptr;
 }
 
 void Camera::AfterFieldsSet() {

@@ -17,6 +17,7 @@ void Light::OnEnable() {
 
 void Light::OnDisable() {
   if (system_) system_->Remove(*this);
+  system_ = nullptr;
 }
 
 void Light::Describe(Fields<Light>& fields) {

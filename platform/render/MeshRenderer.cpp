@@ -61,6 +61,7 @@ void MeshRenderer::OnEnable() {
 
 void MeshRenderer::OnDisable() {
   if (system_) system_->Remove(*this);
+  system_ = nullptr;
 }
 
 void MeshRenderer::Describe(Fields<MeshRenderer>& fields) { fields.Field("material", &MeshRenderer::sharedMaterial_); }

@@ -26,6 +26,7 @@ class RenderSystem;
 /// Renderers are drawn instanced, batched by mesh and shader; colours are per instance, so
 /// materials that differ only in colour cost no extra draw call.
 ///
+/// `Instantiate` copies the shared material; a copy starts without an own material.
 /// As a `Colorable`, animation colour keys set the colour of `material()`.
 class MeshRenderer final : public Component, public Colorable {
  public:

@@ -134,6 +134,7 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnDisable() {
   if (system_) system_->Remove(*this);
+  system_ = nullptr;
   Stop();
   Clear();
 }

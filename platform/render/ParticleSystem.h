@@ -94,7 +94,8 @@ struct Particle {
 /// `{"type": "ParticleSystem", "main": {"startColor": [1, 0.5, 0, 1], "loop": false},
 ///   "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 20}]},
 ///   "shape": {"radius": 0.5}, "material": "@materials/Spark"}`.
-/// Drawn with the material's shader when it is Transparent (alpha) and additively otherwise.
+/// Drawn as soft round spots, by alpha when the material's shader is Transparent (in
+/// emission order, not sorted) and additively otherwise.
 class ParticleSystem final : public Component {
  public:
   ~ParticleSystem() override;

@@ -32,6 +32,7 @@ void TrailRenderer::OnEnable() {
 
 void TrailRenderer::OnDisable() {
   if (system_) system_->Remove(*this);
+  system_ = nullptr;
 }
 
 void TrailRenderer::Describe(Fields<TrailRenderer>& fields) {

@@ -77,6 +77,8 @@ struct SampleCase {
   float time;
   float scale;
   float y;
+
+  friend void PrintTo(const SampleCase& c, std::ostream* os) { *os << "t=" << c.time; }
 };
 
 class AnimatorSampleTest : public AnimatorTest, public ::testing::WithParamInterface<SampleCase> {};

@@ -62,6 +62,8 @@ struct ScreenCase {
   const char* what;
   Vec3 world;
   Vec3 screen;
+
+  friend void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class CameraProjectionTest : public CameraTest, public ::testing::WithParamInterface<ScreenCase> {};

@@ -92,6 +92,8 @@ struct QueueCase {
   MaterialShader shader;
   RenderQueue queue;
   bool lit;
+
+  friend void PrintTo(const QueueCase& c, std::ostream* os) { *os << Material("M", c.shader).shaderName(); }
 };
 
 class MaterialQueueTest : public ::testing::TestWithParam<QueueCase> {};

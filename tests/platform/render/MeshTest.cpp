@@ -13,6 +13,8 @@ struct ShapeCase {
   PrimitiveType type;
   const char* name;
   Vec3 size;
+
+  friend void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BuiltinMeshTest : public ::testing::TestWithParam<ShapeCase> {

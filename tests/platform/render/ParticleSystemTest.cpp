@@ -34,6 +34,8 @@ struct BurstCase {
   float lifetime;
   // (seconds since the system started, particles alive then)
   std::vector<std::pair<double, int>> expected;
+
+  friend void PrintTo(const BurstCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ParticleBurstTest : public ParticleSystemTest, public ::testing::WithParamInterface<BurstCase> {};
