@@ -77,7 +77,9 @@ const std::vector<std::pair<std::string, int>>& Material::ShaderNames() {
 }
 
 void Material::Describe(Fields<Material>& fields) {
-  fields.Field("color", &Material::color).Enum("shader", &Material::shader, ShaderNames()).Extra(&Material::SetOther)
+  // The data loader tells an asset its file name through its text field "name".
+  fields.Field("name", &Material::name_)
+      .Field("color", &Material::color).Enum("shader", &Material::shader, ShaderNames()).Extra(&Material::SetOther)
       .Apply(&Material::AfterFieldsSet);
 }
 

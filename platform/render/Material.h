@@ -74,7 +74,8 @@ class Material final : public Object {
   /// A new material with the same shader and colours, named `name`.
   std::unique_ptr<Material> Clone(std::string name) const;
 
-  /// Data: "color", "shader" (by name) and named colours through `SetOther`.
+  /// Data: "name" (the loader sets the file name), "color", "shader" (by name) and named
+  /// colours through `SetOther`.
   static void Describe(Fields<Material>& fields);
   /// Takes a data key that is not a field: "_Name" with a list of 3 or 4 numbers.
   std::string SetOther(const std::string& key, const FieldValue& value);

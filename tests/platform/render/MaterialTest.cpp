@@ -37,7 +37,8 @@ TEST_F(MaterialTest, RegisteredAsAnAssetOfTheMaterialsFolder) {
 
 TEST_F(MaterialTest, DataSetsColourShaderAndNamedColours) {
   Material m;
-  m.SetName("Glow");
+  EXPECT_EQ(Assign(m, "name", FieldValue("Glow")), "");  // the loader gives the file name
+  EXPECT_EQ(m.name(), "Glow");
   EXPECT_EQ(Assign(m, "color", Numbers({1, 0, 0, 1})), "");
   EXPECT_EQ(Assign(m, "shader", FieldValue("Additive")), "");
   EXPECT_EQ(Assign(m, "_TintColor", Numbers({1, 1, 1, 0.5})), "");
