@@ -10,7 +10,8 @@ namespace platform {
 /// of `width` x `height` pixels (colour RGBA8, depth 24, stencil 8), bound and current
 /// from creation on. With no display, SDL's "offscreen" video driver (EGL with Mesa's
 /// software rasteriser) is used; `SDL_VIDEODRIVER` in the environment picks another.
-/// One thread; destroy it on the thread that made it.
+/// The renderer draws frames of `Screen::width()` x `Screen::height()`: keep them equal to
+/// this context's size. One thread; destroy it on the thread that made it.
 class OffscreenContext {
  public:
   /// A context of `width` x `height` pixels (1..8192), or null with the reason in `error`
