@@ -1,0 +1,30 @@
+#include "platform/physics/BoxCollider.h"
+
+#include <cmath>
+
+#include <glm/common.hpp>
+
+namespace platform {
+
+void BoxCollider::SetSize(const Vec3& value) {
+  if (!std::isfinite(value.x) || !std::isfinite(value.y) || !std::isfinite(value.z)) {
+    Refuse("BoxCollider", "the size must be finite");
+    return;
+  }
+  size_ = glm::abs(value);
+  ShapeChanged();
+}
+
+ColliderGeometry BoxCollider::Geometry(const Vec3& lossyScale) const {
+  ColliderGeometry g;
+  g.kind = ColliderGeometry::Kind::Box;
+  g.halfExtents = glm::abs(size_ * lossyScale) * 0.5f;
+  return g;
+}
+
+void BoxCollider::Describe(Fields<BoxCollider>& f) {
+  DescribeCollider(f, true);
+  f.Field("size", &BoxCollider::size_);
+}
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+#pragma once
+// Inside the physics facility only (it includes Bullet; game code never sees it): the Bullet
+// objects that stand for registered colliders and rigidbodies, and conversions.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/math/MeshData.h"
+#include "platform/math/Types.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace platform {
+
+class PhysicsWorld;
+struct BodyProxy;
+
+inline btVector3 ToBullet(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline btQuaternion ToBullet(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quat FromBullet(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+// Broadphase groups: static colliders meet only bodies; bodies and the triggers riding on
+// them meet everything, kinematic against static included (Bullet's defaults would drop
+// those pairs).
+constexpr int kDynamicGroup = 1;
+constexpr int kKinematicGroup = 2;
+constexpr int kStaticGroup = 4;
+constexpr int kAllGroups = kDynamicGroup | kKinematicGroup | kStaticGroup;
+
+// Tags in btCollisionObject::userIndex telling what the user pointer is.
+constexpr int kBodyObject = 1;      // user pointer: BodyProxy
+constexpr int kColliderObject = 2;  // user pointer: ColliderProxy (static collider or riding trigger)
+
+/// A registered collider: its Bullet shape and, when it is static or a trigger riding on a
+/// body with solid colliders, its own collision object.
+struct ColliderProxy {
+  Ref<Collider> collider;
+  std::uint32_t id = 0;             // registration number, orders contact pairs
+  std::size_t slot = 0;             // index in the world's collider list
+  std::size_t staticSlot = SIZE_MAX;  // index in the world's static list, or SIZE_MAX
+  bool isTrigger = false;
+  bool isMesh = false;
+  ColliderGeometry geometry;        // what `shape` was built from
+  std::unique_ptr<btCollisionShape> shape;  // null: collides with nothing (an empty mesh)
+  // The mesh behind a mesh shape, kept alive because Bullet reads it in place.
+  std::shared_ptr<const MeshData> mesh;
+  std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+  std::unique_ptr<btBvhTriangleMeshShape> meshShape;
+  std::uint64_t meshRevision = 0;
+
+  BodyProxy* body = nullptr;                   // the body it belongs to, or null when static
+  std::unique_ptr<btCollisionObject> object;  // static collider or riding trigger
+  btTransform local = btTransform::getIdentity();  // pose in the body's frame
+  std::uint64_t version = 0;                   // transform version last brought into the world
+  bool poseRefused = false;                    // a pose that is not finite was logged
+};
+
+/// A registered rigidbody and its Bullet body.
+struct BodyProxy {
+  PhysicsWorld* world = nullptr;
+  Ref<Rigidbody> rigidbody;
+  std::size_t slot = 0;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;  // when the body's shape has several parts or an offset
+  std::vector<ColliderProxy*> colliders;      // every collider that belongs to it, by registration
+  std::vector<ColliderProxy*> parts;          // the colliders in the body's shape, in child order
+  std::vector<ColliderProxy*> riders;         // triggers with their own object, following the body
+  bool compoundParts = false;
+  bool triggerOnly = false;  // the body's shape is made of triggers: it pushes nothing
+  std::uint64_t version = 0;  // transform version last brought into or written from the world
+  bool hasMovePosition = false;
+  bool hasMoveRotation = false;
+  bool movedByCall = false;  // MovePosition/MoveRotation applied for this step
+  bool activeBefore = false;
+  Vec3 movePosition{0.0f};
+  Quat moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  btVector3 velocityBefore{0, 0, 0};
+  bool poseRefused = false;
+
+  /// The collider behind compound child `index` of the body's shape, or null.
+  ColliderProxy* Part(int index) const {
+    if (parts.empty()) return nullptr;
+    if (!compoundParts) return parts.front();
+    return index >= 0 && static_cast<std::size_t>(index) < parts.size() ? parts[static_cast<std::size_t>(index)] : nullptr;
+  }
+};
+
+/// The collider behind a collision object and a child or triangle index, or null.
+inline ColliderProxy* ColliderOf(const btCollisionObject* object, int index) {
+  if (!object) return nullptr;
+  if (object->getUserIndex() == kBodyObject) return static_cast<BodyProxy*>(object->getUserPointer())->Part(index);
+  if (object->getUserIndex() == kColliderObject) return static_cast<ColliderProxy*>(object->getUserPointer());
+  return nullptr;
+}
+
+}  // namespace platform
