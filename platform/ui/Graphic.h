@@ -2,6 +2,7 @@
 // Base of the user-interface components that draw: Text, Image, Slider.
 
 #include "platform/core/Engine.h"
+#include "platform/render/Colorable.h"
 #include "platform/render/DrawList2D.h"
 #include "platform/ui/UiSpace.h"
 
@@ -10,7 +11,7 @@ namespace platform {
 /// Something a canvas draws in its object's rect. `Canvas::Paint` calls `Draw` for every
 /// active and enabled graphic, in hierarchy order; the last drawn under the pointer is the
 /// one the pointer hits when it is a raycast target.
-class Graphic : public Component {
+class Graphic : public Component, public Colorable {
  public:
   /// Base colour, multiplied into everything the graphic draws (0..1 per channel).
   Rgba color{1.0f, 1.0f, 1.0f, 1.0f};
@@ -26,9 +27,9 @@ class Graphic : public Component {
   Rgba drawColor() const { return color * tint_; }
 
   /// The base colour (what colour animations key).
-  Rgba GetColor() const { return color; }
+  Rgba GetColor() const override { return color; }
   /// Sets the base colour.
-  void SetColor(const Rgba& value) { color = value; }
+  void SetColor(const Rgba& value) override { color = value; }
 
   /// Appends the graphic's triangles for an object laid out at `space` (own units mapped to
   /// screen pixels). Called by `Canvas::Paint`; must not change the scene.
