@@ -2,7 +2,11 @@
 // Inside the physics facility only (it includes Bullet; game code never sees it): the Bullet
 // objects that stand for registered colliders and rigidbodies, and conversions.
 
-#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <cstdint>
 #include <memory>

@@ -6,6 +6,8 @@
 #include <concepts>
 #include <string>
 
+#include <btBulletDynamicsCommon.h>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/math/Text.h"

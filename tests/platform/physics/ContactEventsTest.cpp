@@ -246,6 +246,17 @@ TEST_F(ContactEventsTest, TriggerRidingOnASolidBodyReportsWithoutPushing) {
   EXPECT_NEAR(sensor->transform()->position().y, 0.5f, 0.03f);
 }
 
+TEST_F(ContactEventsTest, ObjectReactivatedWhileOverlappingReportsAgain) {
+  Box("Gate", Vec3(0.0f), Vec3(2.0f), Motion::Static, true);
+  GameObject* coin = Ball("Coin", Vec3(0.0f), 0.5f, Motion::Kinematic, true);
+  Step(2);
+  coin->SetActive(false);  // a pooled object going back to its pool ...
+  Step(2);
+  coin->SetActive(true);  // ... and out again at the same place
+  Step(2);
+  EXPECT_THAT(ContactLog(), ElementsAre("Gate trigger Coin", "Coin trigger Gate", "Gate trigger Coin", "Coin trigger Gate"));
+}
+
 TEST_F(ContactEventsTest, PairsGoOutInTheOrderTheirCollidersWereRegistered) {
   for (const char* name : {"A", "B", "C"}) Box(name, Vec3(10.0f, 0.0f, 0.0f), Vec3(1.0f), Motion::Static, true);
   GameObject* probe = Ball("K", Vec3(0.0f), 0.5f, Motion::Kinematic, true);

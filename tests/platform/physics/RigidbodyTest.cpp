@@ -214,6 +214,19 @@ TEST_F(RigidbodyTest, BadValuesAreRefusedWithAMessage) {
   EXPECT_EQ(body.velocity(), Vec3(0.0f));
 }
 
+TEST_F(RigidbodyTest, BodyComingBackFromThePoolStartsStill) {
+  Rigidbody& body = FloatingBody("Pooled", Vec3(0.0f, 50.0f, 0.0f));
+  body.SetVelocity(Vec3(3.0f, 0.0f, 0.0f));
+  Step(2);
+  body.gameObject()->SetActive(false);
+  body.SetVelocity(Vec3(0.0f, 0.0f, 2.0f));  // handed over when it comes back
+  body.gameObject()->SetActive(true);
+  EXPECT_EQ(body.velocity(), Vec3(0.0f, 0.0f, 2.0f));
+  body.gameObject()->SetActive(false);
+  body.gameObject()->SetActive(true);
+  EXPECT_EQ(body.velocity(), Vec3(0.0f));
+}
+
 TEST_F(RigidbodyTest, DisabledBodyLeavesTheWorldAndItsColliderStaysAsAStatic) {
   Ground();
   GameObject* crate = Box("Crate", Vec3(0.0f, 3.0f, 0.0f), Vec3(1.0f), Motion::Dynamic);
