@@ -102,6 +102,7 @@ class Component : public Object {
   bool active_ = false;  // OnEnable ran and OnDisable has not
   bool started_ = false;
   bool destroying_ = false;
+  bool destroyRequested_ = false;  // queued for the end of the phase
   // Positions in the scene's call lists (kNoSlot when not listed).
   static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
   std::size_t slotAll_ = kNoSlot;

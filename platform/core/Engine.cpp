@@ -46,7 +46,7 @@ void Engine::RunFrame(double seconds) {
   inFrame_ = true;
 
   phase_ = EnginePhase::Start;
-  for (auto& s : systems_) s->OnFrameBegin();
+  ForEachSystem(&EngineSystem::OnFrameBegin);
   ProcessDestroys();  // requests made between frames
   RunStartPass();
   ProcessDestroys();
@@ -64,21 +64,21 @@ void Engine::RunFrame(double seconds) {
   if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
 
   phase_ = EnginePhase::Update;
-  for (auto& s : systems_) s->OnUpdateBegin();
+  ForEachSystem(&EngineSystem::OnUpdateBegin);
   RunStartPass();
   auto& updaters = scene_->updaters_;
   for (std::size_t i = 0; i < updaters.size(); ++i) {
     Component* c = updaters[i];
     if (c && c->started_ && c->active_) c->Update();
   }
-  for (auto& s : systems_) s->OnAfterUpdate();
+  ForEachSystem(&EngineSystem::OnAfterUpdate);
   ProcessDelayedDestroys();
   ProcessDestroys();
 
   if (pendingScene_) DoSceneLoad();
 
   phase_ = EnginePhase::Render;
-  for (auto& s : systems_) s->OnFrameEnd();
+  ForEachSystem(&EngineSystem::OnFrameEnd);
   scene_->Compact();
   ++clock_.frameCount;
   phase_ = EnginePhase::Idle;
@@ -90,17 +90,22 @@ void Engine::RunFixedStep() {
   clock_.inFixedStep = true;
   clock_.fixedTime += clock_.fixedDeltaTime;
   ++clock_.fixedStepCount;
-  for (auto& s : systems_) s->OnFixedStepBegin();
+  ForEachSystem(&EngineSystem::OnFixedStepBegin);
   RunStartPass();
   auto& fixed = scene_->fixedUpdaters_;
   for (std::size_t i = 0; i < fixed.size(); ++i) {
     Component* c = fixed[i];
     if (c && c->started_ && c->active_) c->FixedUpdate();
   }
-  for (auto& s : systems_) s->OnFixedStep();
+  ForEachSystem(&EngineSystem::OnFixedStep);
   ProcessDestroys();
-  for (auto& s : systems_) s->OnFixedStepEnd();
+  ForEachSystem(&EngineSystem::OnFixedStepEnd);
   clock_.inFixedStep = false;
+}
+
+void Engine::ForEachSystem(void (EngineSystem::*hook)()) {
+  // By index: a hook may add a system (the first body creates the physics world).
+  for (std::size_t i = 0; i < systems_.size(); ++i) (systems_[i].get()->*hook)();
 }
 
 void Engine::RunStartPass() {
@@ -292,6 +297,21 @@ void Engine::Destroy(Object* target, float delay) {
     return;
   }
   destroyQueue_.push_back(target->id());
+  if (auto* object = dynamic_cast<GameObject*>(target)) object->destroyRequested_ = true;
+  else static_cast<Component*>(target)->destroyRequested_ = true;
+}
+
+bool Engine::IsDestroyRequested(const Object& target) const {
+  const GameObject* object = dynamic_cast<const GameObject*>(&target);
+  if (const auto* component = dynamic_cast<const Component*>(&target)) {
+    if (component->destroyRequested_ || component->destroying_) return true;
+    object = component->gameObject();
+  }
+  for (const Transform* t = object ? object->transform() : nullptr; t; t = t->parent()) {
+    const GameObject* o = t->gameObject();
+    if (o->destroyRequested_ || o->destroying_) return true;
+  }
+  return false;
 }
 
 void Engine::ProcessDelayedDestroys() {
@@ -403,14 +423,14 @@ bool Engine::LoadSceneNow(std::string name) {
 
 void Engine::BuildScene(const std::string& name, const std::vector<GameObject*>& roots) {
   phase_ = EnginePhase::SceneLoad;
-  for (auto& s : systems_) s->OnSceneUnloading();
+  ForEachSystem(&EngineSystem::OnSceneUnloading);
   for (GameObject* root : scene_->GetRootGameObjects())
     if (!root->dontDestroyOnLoad_) destroyQueue_.push_back(root->id());
   ProcessDestroys();
   scene_->Compact();
   scene_->SetName(name);
   InstantiateSet(roots);
-  for (auto& s : systems_) s->OnSceneLoaded();
+  ForEachSystem(&EngineSystem::OnSceneLoaded);
   ProcessDestroys();
 }
 

@@ -105,6 +105,10 @@ class Engine {
   /// phase, or after `delay` seconds of scaled time. The transform cannot be destroyed on
   /// its own; templates cannot be destroyed.
   void Destroy(Object* target, float delay = 0.0f);
+  /// True when `target` (an object or a component), its object or an ancestor is to be
+  /// destroyed at the end of the current phase, or is being destroyed. Contact dispatch uses
+  /// it so a collider destroyed by one handler gets no further calls.
+  bool IsDestroyRequested(const Object& target) const;
   /// Keeps `object`'s root alive across scene loads.
   void DontDestroyOnLoad(GameObject* object);
 
@@ -155,6 +159,7 @@ class Engine {
     std::uint64_t order;
   };
 
+  void ForEachSystem(void (EngineSystem::*hook)());
   void RunStartPass();
   void RunFixedStep();
   void ProcessDestroys();

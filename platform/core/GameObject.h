@@ -129,6 +129,7 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = false;
   bool destroying_ = false;
   bool dontDestroyOnLoad_ = false;
+  bool destroyRequested_ = false;  // queued for the end of the phase
   std::size_t sceneIndex_ = 0;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;

@@ -24,22 +24,6 @@ double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// True when `target` waits to be destroyed at the end of the current phase. Contacts stop at
-// such a collider as they stop at a disabled one; the engine answers when it offers the
-// question, otherwise only colliders already gone count.
-template <class E>
-bool DestroyRequested(const E& engine, const Object& target) {
-  if constexpr (requires {
-                  { engine.IsDestroyRequested(target) } -> std::convertible_to<bool>;
-                }) {
-    return engine.IsDestroyRequested(target);
-  } else {
-    (void)engine;
-    (void)target;
-    return false;
-  }
-}
-
 bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool IsFinite(const Quat& q) {
   return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
@@ -738,7 +722,7 @@ struct PhysicsWorld::Impl {
 
   Collider* Usable(const Ref<Collider>& ref) const {
     Collider* c = ref.Get();
-    if (!c || !ProxyOf(*c) || !c->isActiveAndEnabled() || DestroyRequested(owner.engine_, *c)) return nullptr;
+    if (!c || !ProxyOf(*c) || !c->isActiveAndEnabled() || owner.engine_.IsDestroyRequested(*c)) return nullptr;
     return c;
   }
 
@@ -776,7 +760,7 @@ struct PhysicsWorld::Impl {
           if (!self || !other) return;
           if (!object || i >= object->components().size()) break;
           Component* component = object->components()[i].get();
-          if (!component->isActiveAndEnabled() || DestroyRequested(owner.engine_, *component)) continue;
+          if (!component->isActiveAndEnabled() || owner.engine_.IsDestroyRequested(*component)) continue;
           if (e.trigger) component->OnTriggerEnter(*other);
           else component->OnCollisionEnter(collision);
         }

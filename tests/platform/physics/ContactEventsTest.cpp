@@ -21,10 +21,6 @@ using testing::ContactRecorder;
 using testing::Motion;
 using testing::TransformMover;
 
-// True once the engine can tell a collider waits for destruction (see DestroyedByHandler).
-template <class E>
-constexpr bool kEngineReportsDestroyRequests = requires(const E& e, const Object& o) { e.IsDestroyRequested(o); };
-
 class ContactEventsTest : public testing::PhysicsFixture {};
 
 TEST_F(ContactEventsTest, BoxDroppedOnGroundCollidesOnceOnBothSidesAndComesToRest) {
@@ -165,8 +161,6 @@ struct RemovalCase {
 class RemovedByHandlerTest : public testing::PhysicsFixture, public ::testing::WithParamInterface<RemovalCase> {};
 
 TEST_P(RemovedByHandlerTest, SecondSideHearsNothing) {
-  if (std::string(GetParam().name) == "DestroyObject" && !kEngineReportsDestroyRequests<Engine>)
-    GTEST_SKIP() << "the engine cannot tell yet that a destruction is pending";
   GameObject* ground = Ground();  // registered first: its side is called first
   Box("Crate", Vec3(0.0f, 1.0f, 0.0f), Vec3(1.0f), Motion::Dynamic);
   Recorder(ground).onCollision = [&](ContactRecorder&, const Collision& c) { GetParam().remove(*c.gameObject); };
