@@ -1,0 +1,271 @@
+#include "platform/app/App.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <random>
+
+#include "platform/app/Window.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/data/AssetStore.h"
+#include "platform/data/BuildSettings.h"
+#include "platform/data/Resources.h"
+#include "platform/input/PointerInput.h"
+#include "platform/input/Screen.h"
+#include "platform/math/Text.h"
+#include "platform/paths/Paths.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/OffscreenContext.h"
+#include "platform/render/Render.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/services/Analytics.h"
+#include "platform/storage/DataDirectory.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/time/Application.h"
+#include "platform/time/FramePacer.h"
+#include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Ui.h"
+
+#ifndef TINTRAIL_VERSION
+#define TINTRAIL_VERSION "0.0.0"
+#endif
+#ifndef TINTRAIL_ASSETS_DIR
+#define TINTRAIL_ASSETS_DIR "assets"
+#endif
+
+namespace platform {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+const SteadyClock::time_point g_processStart = SteadyClock::now();
+
+double SecondsSince(SteadyClock::time_point t) { return std::chrono::duration<double>(SteadyClock::now() - t).count(); }
+
+void Fail(const std::string& message) { std::fprintf(stderr, "tintrail: %s\n", message.c_str()); }
+
+// A dim veil and "Paused" over the frame while the game stands still.
+void PaintPauseOverlay(DrawList2D& list) {
+  const float w = static_cast<float>(Screen::width());
+  const float h = static_cast<float>(Screen::height());
+  list.AddRect({0, 0}, {w, h}, Rgba(0, 0, 0, 0.55f));
+  const Font& font = Font::Get();
+  if (!font.valid()) return;
+  TextSettings settings;
+  settings.size = w * 0.12f;
+  settings.alignment = TextAnchor::MiddleCenter;
+  const TextLayout layout = font.Layout("Paused", settings, LayoutRect{{0, 0}, {w, h}});
+  for (const TextQuad& q : layout.quads) list.AddRect(q.min, q.max, Rgba::White(), &font.atlas(), q.uvMin, q.uvMax);
+}
+
+struct RunState {
+  int frames = 0;
+  int results = 0;
+  double simSeconds = 0.0;
+};
+
+std::string SummaryJson(const RunState& run, double wallSeconds, const std::vector<std::string>& gameFields) {
+  std::string out = "{";
+  for (const std::string& field : gameFields) out += field + ", ";
+  char tail[160];
+  std::snprintf(tail, sizeof tail, "\"frames\": %d, \"simSeconds\": %.3f, \"wallSeconds\": %.3f}", run.frames,
+                run.simSeconds, wallSeconds);
+  return out + tail;
+}
+
+}  // namespace
+
+int RunApp(const AppOptions& options, const GameHooks& hooks) {
+  const SteadyClock::time_point wallStart = SteadyClock::now();
+  if (options.logFile && !LogSinks::SetFile(*options.logFile)) return 1;
+  Screen::SetSize(options.width, options.height);
+
+  const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
+  Engine engine(EngineOptions{seed});
+  RegisterPaths(engine.registry());
+  RegisterPhysics(engine.registry());
+  RegisterRender(engine.registry());
+  RegisterUi(engine.registry());
+  if (hooks.registerTypes) hooks.registerTypes(engine.registry());
+
+  // Everything the designers made, checked before anything runs.
+  AssetStore assets(engine.registry(), options.assets ? std::filesystem::path(*options.assets)
+                                                      : std::filesystem::path(TINTRAIL_ASSETS_DIR));
+  std::string error;
+  if (!assets.Load(error)) {
+    Fail(error);
+    return 1;
+  }
+  Resources::SetStore(&assets);
+  engine.SetSceneSource(&assets);
+
+  BuildSettings settings;
+  const std::filesystem::path settingsPath =
+      options.settings ? std::filesystem::path(*options.settings)
+                       : std::filesystem::path(options.assets ? *options.assets : TINTRAIL_ASSETS_DIR) / "settings/build.json";
+  if (!LoadBuildSettings(settingsPath, settings, error)) {
+    Fail(error);
+    return 1;
+  }
+  BuildSettings::SetCurrent(&settings);
+
+  PreferenceStore prefs = PreferenceStore::OpenDefault(options.dataDir);
+  PlayerPrefs::SetStore(&prefs);
+  const DataDirectory dataDir = ResolveDataDirectory(options.dataDir);
+  OfflineAnalytics analytics(dataDir.IsUsable() ? dataDir.path / "analytics.jsonl" : std::filesystem::path());
+  AnalyticsService::Set(&analytics);
+
+  PointerInput& pointer = PointerInput::Of(engine);
+  Scheduler::Of(engine);
+  EventSystem::Of(engine);
+  RenderSystem& render = RenderSystem::Of(engine);
+  render.AddUiPainter([&engine](DrawList2D& list) { PaintCanvases(engine, list); });
+  bool paused = false;
+  bool pausedByFocus = false;
+  render.AddUiPainter([&paused](DrawList2D& list) {
+    if (paused) PaintPauseOverlay(list);
+  });
+  if (options.input) {
+    auto timeline = Timeline::Load(*options.input, error);
+    if (!timeline) {
+      Fail(error);
+      return 2;
+    }
+    pointer.AddSource(std::make_unique<TimelineSource>(std::move(*timeline)));
+  }
+  if (options.record) pointer.StartRecording();
+
+  // Drawing: a window, or offscreen for a headless screenshot, or nothing.
+  std::unique_ptr<Window> window;
+  std::unique_ptr<OffscreenContext> offscreen;
+  std::unique_ptr<GlRenderer> renderer;
+  if (!options.headless) {
+    window = Window::Create("Tintrail", options.width, options.height, &error);
+    if (!window) {
+      Fail(error + " (try --headless)");
+      return 1;
+    }
+  } else if (options.screenshot) {
+    offscreen = OffscreenContext::Create(options.width, options.height, &error);
+    if (!offscreen) {
+      Fail("cannot render the screenshot: " + error);
+      return 1;
+    }
+  }
+  if (window || offscreen) {
+    renderer = GlRenderer::Create(&error);
+    if (!renderer) {
+      Fail(error);
+      return 1;
+    }
+    // A headless run draws only its last frame.
+    if (window) render.SetBackend(renderer.get());
+  }
+
+  if (!engine.LoadSceneNow(options.scene)) {
+    Fail("there is no scene \"" + options.scene + "\" in " + assets.directory().string());
+    return 1;
+  }
+  if (options.autoplay && hooks.makeBot) {
+    if (auto bot = hooks.makeBot(engine)) pointer.AddSource(std::move(bot));
+  }
+  if (hooks.started) hooks.started(engine);
+
+  RunState run;
+  FramePacer pacer;
+  SimulatedClock simulated;
+  bool firstDrawn = false;
+  double lastDt = simulated.frameSeconds();
+  auto saveScreenshot = [&](const std::string& path) {
+    std::string why;
+    const int w = window ? window->drawableWidth() : offscreen->width();
+    const int h = window ? window->drawableHeight() : offscreen->height();
+    if (renderer->SaveScreenshot(path, w, h, &why)) Log("Screenshot: " + path);
+    else Fail("cannot write the screenshot " + path + ": " + why);
+  };
+
+  for (;;) {
+    const bool lastFrame = options.frames && run.frames + 1 >= *options.frames;
+    double dt = simulated.frameSeconds();
+    if (window) {
+      const WindowRequests requests = window->PollEvents(pointer, lastDt);
+      if (requests.quit) break;
+      if (requests.togglePause) {
+        paused = !paused;
+        pausedByFocus = false;
+      }
+      if (requests.focusLost && !paused) paused = pausedByFocus = true;
+      if (requests.focusGained && pausedByFocus) paused = pausedByFocus = false;
+      Time::SetTimeScale(paused ? 0.0f : 1.0f);
+      if (requests.screenshot) {
+        const std::string path = "tintrail-" + std::to_string(static_cast<long long>(SecondsSince(g_processStart) * 1000)) + ".png";
+        saveScreenshot(path);
+      }
+      dt = pacer.NextFrame(Application::targetFrameRate());
+      lastDt = dt;
+    } else if (offscreen && lastFrame) {
+      render.SetBackend(renderer.get());
+    }
+    engine.RunFrame(dt);
+    ++run.frames;
+    run.simSeconds += engine.clock().deltaTime;
+    if (window) {
+      window->Swap();
+      if (!firstDrawn) {
+        firstDrawn = true;
+        Log("First frame drawn " + std::to_string(static_cast<int>(SecondsSince(g_processStart) * 1000.0)) +
+            " ms after start");
+      }
+    }
+    if (hooks.afterFrame) run.results = hooks.afterFrame(engine);
+    if (engine.isQuitting()) break;
+    if (lastFrame) break;
+    if (options.runs && run.results >= *options.runs) break;
+  }
+
+  if (options.screenshot && renderer) saveScreenshot(*options.screenshot);
+  if (options.record && pointer.recorded()) {
+    std::ofstream out(*options.record, std::ios::binary);
+    out << pointer.recorded()->ToText();
+    if (!out) Fail("cannot write the recording " + *options.record);
+  }
+  // The summary reads the game before quitting clears what a quit clears.
+  const std::vector<std::string> gameFields = hooks.summaryFields ? hooks.summaryFields(engine) : std::vector<std::string>{};
+  if (!engine.isQuitting()) engine.Quit();
+  analytics.SendBuffer();
+  if (options.summary) std::cout << SummaryJson(run, SecondsSince(wallStart), gameFields) << std::endl;
+
+  render.SetBackend(nullptr);
+  renderer.reset();
+  AnalyticsService::Set(nullptr);
+  PlayerPrefs::SetStore(nullptr);
+  BuildSettings::SetCurrent(nullptr);
+  Resources::SetStore(nullptr);
+  return 0;
+}
+
+int Main(int argc, char** argv, const GameHooks& hooks) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const ParsedCommandLine parsed = ParseCommandLine(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "tintrail: %s\n\n%s", parsed.error.c_str(), UsageText().c_str());
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::printf("tintrail %s\n", TINTRAIL_VERSION);
+    return 0;
+  }
+  return RunApp(parsed.options, hooks);
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+// The `tintrail` program around the engine: set-up from the command line, the window or
+// headless loop, screenshots, recording and the summary at exit.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app/CommandLine.h"
+
+namespace platform {
+
+class Engine;
+class PointerSource;
+class Registry;
+
+/// What the game adds to the program.
+struct GameHooks {
+  /// Registers the game's component types (after the engine's own).
+  std::function<void(Registry&)> registerTypes;
+  /// Called once after the first scene is loaded, before the first frame (the bot, watchers).
+  std::function<void(Engine&)> started;
+  /// Called after every frame; returns the number of results (won or lost levels) so far,
+  /// which `--runs` counts.
+  std::function<int(Engine&)> afterFrame;
+  /// Adds the game's fields to the summary, as `"name": value` pairs in JSON (no braces).
+  std::function<std::vector<std::string>(Engine&)> summaryFields;
+  /// A pointer source for `--autoplay` (null: the option does nothing).
+  std::function<std::unique_ptr<PointerSource>(Engine&)> makeBot;
+};
+
+/// Runs the program; returns the process exit code (0 done, 1 failed to start, 2 bad
+/// command line or input file).
+int RunApp(const AppOptions& options, const GameHooks& hooks);
+
+/// Parses `argv` and runs: `--help` and `--version` print and return 0; a bad command line
+/// prints the reason and the usage to stderr and returns 2.
+int Main(int argc, char** argv, const GameHooks& hooks);
+
+}  // namespace platform

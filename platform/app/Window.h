@@ -1,0 +1,50 @@
+#pragma once
+// The game's window: SDL2 with an OpenGL 3.3 core context, and its events turned into the
+// engine's pointer.
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class Engine;
+class PointerInput;
+
+/// What the window's events asked for in one frame.
+struct WindowRequests {
+  bool quit = false;
+  bool screenshot = false;        ///< F12
+  bool togglePause = false;       ///< Esc
+  bool focusLost = false;
+  bool focusGained = false;
+};
+
+/// A resizable, HiDPI-aware window with a GL context and vsync. The mouse's left button and
+/// the first touch finger are the pointer; the arrow keys and a gamepad's left stick drag it
+/// too. Positions go to the engine in drawable pixels with the origin at the bottom left.
+class Window {
+ public:
+  /// Opens a window of `width` x `height` points titled `title`; null with the reason.
+  static std::unique_ptr<Window> Create(const std::string& title, int width, int height, std::string* error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  /// Takes every waiting event: pointer events go to `pointer`; the rest is returned.
+  /// `dt` is the frame time, for keyboard and stick drags. Keeps `Screen` at the drawable size.
+  WindowRequests PollEvents(PointerInput& pointer, double dt);
+  /// Shows what was drawn.
+  void Swap();
+  /// Toggles fullscreen (F11 does it from `PollEvents` too).
+  void ToggleFullscreen();
+  /// Drawable size in pixels.
+  int drawableWidth() const;
+  int drawableHeight() const;
+
+ private:
+  Window() = default;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform
