@@ -178,7 +178,10 @@ void ParticleSystem::Describe(Fields<ParticleSystem>& fields) {
   fields.Field("main", &ParticleSystem::main)
       .Field("emission", &ParticleSystem::emission)
       .Field("shape", &ParticleSystem::shape)
-      .Field("material", &ParticleSystem::material_);
+      .Field("material", &ParticleSystem::material_)
+      .Action("Play", &ParticleSystem::Play)
+      .Action("Stop", &ParticleSystem::Stop)
+      .Action("Clear", &ParticleSystem::Clear);
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/PathMeshFilter.h"
 #include "platform/render/TrailRenderer.h"
 
 namespace platform {
@@ -21,6 +22,7 @@ void RegisterRender(Registry& registry) {
   registry.Add<TrailRenderer>("TrailRenderer");
   registry.Add<ParticleSystem>("ParticleSystem");
   registry.Add<Animator>("Animator");
+  registry.Add<PathMeshFilter>("PathMeshFilter");
 }
 
 }  // namespace platform
