@@ -1,16 +1,56 @@
 #include "tests/support/GameFixture.h"
 
 #include "game/Game.h"
+#include "platform/data/Resources.h"
+#include "platform/paths/Paths.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Render.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UIRect.h"
+#include "platform/ui/Ui.h"
 
 namespace platform::testing {
 
 GameFixture::GameFixture()
     : prefs_(PreferenceStore::OpenInMemory()), templates_(engine().registry(), Scene::Kind::Templates, "templates") {
+  RegisterPaths(engine().registry());
+  RegisterPhysics(engine().registry());
+  RegisterRender(engine().registry());
+  RegisterUi(engine().registry());
   game::Register(engine().registry());
+  EventSystem::Of(engine());
   PlayerPrefs::SetStore(&prefs_);
 }
 
-GameFixture::~GameFixture() { PlayerPrefs::SetStore(nullptr); }
+GameFixture::~GameFixture() {
+  PlayerPrefs::SetStore(nullptr);
+  Resources::SetStore(nullptr);
+  engine().SetSceneSource(nullptr);
+}
+
+AssetStore& GameFixture::LoadGameAssets() {
+  assets_ = std::make_unique<AssetStore>(engine().registry(), std::filesystem::path(TINTRAIL_SOURCE_DIR) / "assets");
+  std::string error;
+  EXPECT_TRUE(assets_->Load(error)) << error;
+  engine().SetSceneSource(assets_.get());
+  Resources::SetStore(assets_.get());
+  return *assets_;
+}
+
+Vec2 GameFixture::ScreenCenterOf(const std::string& path) {
+  GameObject* object = GameObject::Find(path);
+  EXPECT_NE(object, nullptr) << path << " is not shown";
+  const UIRect* rect = object ? object->GetComponent<UIRect>() : nullptr;
+  EXPECT_NE(rect, nullptr) << path << " has no UIRect";
+  return rect ? rect->screenRect().center() : Vec2(0.0f);
+}
+
+void GameFixture::Click(const Vec2& at) {
+  PointerDown(at.x, at.y);
+  RunFrames(1);
+  PointerUp(at.x, at.y);
+  RunFrames(1);
+}
 
 }  // namespace platform::testing

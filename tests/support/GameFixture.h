@@ -1,12 +1,17 @@
 #pragma once
-// The engine fixture with the game's component types and an in-memory preference store.
+// The engine fixture with the game's component types and an in-memory preference store;
+// optionally the real assets of the game, loaded as the executable loads them.
 
+#include <memory>
+
+#include "platform/data/AssetStore.h"
 #include "platform/storage/PreferenceStore.h"
 #include "tests/support/EngineFixture.h"
 
 namespace platform::testing {
 
-/// Registers the game's types; `prefs()` is an in-memory store installed for PlayerPrefs.
+/// Registers the engine's and the game's types; `prefs()` is an in-memory store installed
+/// for PlayerPrefs.
 class GameFixture : public EngineFixture {
  protected:
   GameFixture();
@@ -15,10 +20,18 @@ class GameFixture : public EngineFixture {
   PreferenceStore& prefs() { return prefs_; }
   /// A template store for objects built in code, outside the scene.
   Scene& templates() { return templates_; }
+  /// Loads the game's assets/ (failing the test on a load error) and makes them the scene
+  /// source and the Resources store.
+  AssetStore& LoadGameAssets();
+  /// Screen position (pixels) of the middle of the UI object at `path` ("Canvas/HomePanel/PlayBtn").
+  Vec2 ScreenCenterOf(const std::string& path);
+  /// A click: down this frame, up the next, at `at`.
+  void Click(const Vec2& at);
 
  private:
   PreferenceStore prefs_;
   Scene templates_;
+  std::unique_ptr<AssetStore> assets_;
 };
 
 }  // namespace platform::testing

@@ -1,0 +1,161 @@
+// The executable from the outside: options, a headless run with a screenshot, the summary
+// and the store it leaves.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include "platform/storage/PreferenceStore.h"
+
+namespace {
+
+struct Result {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs tintrail with `args` (shell words, already safe), capturing both streams.
+Result RunTintrail(const std::string& args, const std::filesystem::path& dir) {
+  const auto out = dir / "stdout.txt";
+  const auto err = dir / "stderr.txt";
+  const std::string command = std::string("SDL_VIDEODRIVER=offscreen '") + TINTRAIL_EXECUTABLE + "' " + args + " > '" +
+                              out.string() + "' 2> '" + err.string() + "'";
+  const int status = std::system(command.c_str());
+  Result r;
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = ReadFile(out);
+  r.err = ReadFile(err);
+  return r;
+}
+
+class TintrailTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("tintrail-test-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::filesystem::path dir_;
+};
+
+struct BadOption {
+  const char* args;
+  const char* message;
+};
+
+class BadOptions : public TintrailTest, public ::testing::WithParamInterface<BadOption> {};
+
+TEST_P(BadOptions, ExitWithCodeTwoAndTheUsage) {
+  const Result r = RunTintrail(GetParam().args, dir_);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("usage: tintrail [options]"), std::string::npos);
+  EXPECT_TRUE(r.out.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, BadOptions,
+                         ::testing::Values(BadOption{"--fly", "unknown option \"--fly\""},
+                                           BadOption{"--frames", "--frames needs a value"},
+                                           BadOption{"--frames -3", "--frames needs a whole number"},
+                                           BadOption{"--size big", "--size needs WIDTHxHEIGHT"},
+                                           BadOption{"--seed 1.5", "--seed needs a whole number"},
+                                           BadOption{"--summary=1", "--summary takes no value"}));
+
+TEST_F(TintrailTest, HelpAndVersion) {
+  const Result help = RunTintrail("--help", dir_);
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("--screenshot FILE"), std::string::npos);
+  const Result version = RunTintrail("--version", dir_);
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out.rfind("tintrail ", 0), 0u);
+}
+
+TEST_F(TintrailTest, AMalformedInputTimelineNamesTheFileAndLine) {
+  std::ofstream(dir_ / "input.txt") << "0 down 10 10\n1 jump 10 10\n";
+  const Result r = RunTintrail("--headless --frames 5 --data-dir '" + (dir_ / "data").string() + "' --input '" +
+                           (dir_ / "input.txt").string() + "'",
+                       dir_);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("input.txt:2: unknown action \"jump\""), std::string::npos) << r.err;
+}
+
+TEST_F(TintrailTest, HeadlessScreenshotOfTheDemoHasTheSkyInItsCorner) {
+  const auto png = dir_ / "demo.png";
+  const Result r = RunTintrail("--headless --scene Demo --frames 30 --size 270x480 --data-dir '" + (dir_ / "data").string() +
+                           "' --screenshot '" + png.string() + "'",
+                       dir_);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels = stbi_load(png.string().c_str(), &w, &h, &channels, 4);
+  ASSERT_NE(pixels, nullptr) << "no picture written";
+  EXPECT_EQ(w, 270);
+  EXPECT_EQ(h, 480);
+  // The camera's background (0.42, 0.68, 0.95) in the top-left corner.
+  EXPECT_NEAR(pixels[0], 107, 2);
+  EXPECT_NEAR(pixels[1], 173, 2);
+  EXPECT_NEAR(pixels[2], 242, 2);
+  // Not blank: many different colours.
+  int differing = 0;
+  for (int i = 0; i < w * h; i += 97)
+    if (std::abs(pixels[i * 4] - pixels[0]) > 20) ++differing;
+  EXPECT_GT(differing, 100);
+  stbi_image_free(pixels);
+}
+
+TEST_F(TintrailTest, AHeadlessRunPressesPlayFromATimelineAndLeavesTheStore) {
+  // The play button sits low in the middle of the 540x960 screen.
+  std::ofstream(dir_ / "input.txt") << "# press play\n10 down 270 200\n11 up 270 200\n";
+  const Result r = RunTintrail("--headless --frames 60 --seed 7 --summary --data-dir '" + (dir_ / "data").string() +
+                           "' --input '" + (dir_ / "input.txt").string() + "' --record '" + (dir_ / "rec.txt").string() +
+                           "' --log '" + (dir_ / "log.txt").string() + "'",
+                       dir_);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("\"frames\": 60"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"level\": 1"), std::string::npos) << r.out;
+  EXPECT_EQ(ReadFile(dir_ / "rec.txt"), "10 down 270 200\n11 up 270 200\n");
+  const std::string log = ReadFile(dir_ / "log.txt");
+  EXPECT_NE(log.find("Attribution: started for receiver"), std::string::npos) << log;
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "prefs.sqlite3"));
+}
+
+TEST_F(TintrailTest, ABrokenStoreDoesNotStopTheGame) {
+  std::filesystem::create_directories(dir_ / "data");
+  std::ofstream(dir_ / "data" / "prefs.sqlite3") << "this is not a database";
+  const Result r = RunTintrail("--headless --frames 5 --data-dir '" + (dir_ / "data").string() + "'", dir_);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  bool movedAside = false;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_ / "data"))
+    if (entry.path().filename().string().rfind("prefs.sqlite3.corrupt-", 0) == 0) movedAside = true;
+  EXPECT_TRUE(movedAside);
+}
+
+TEST_F(TintrailTest, BadBuildSettingsStopTheStartWithoutShowingTheKey) {
+  std::ofstream(dir_ / "build.json") << R"({"adServiceKey": "short-secret-value"})";
+  const Result r = RunTintrail("--headless --frames 5 --data-dir '" + (dir_ / "data").string() + "' --settings '" +
+                           (dir_ / "build.json").string() + "'",
+                       dir_);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("adServiceKey"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("short-secret-value"), std::string::npos);
+}
+
+}  // namespace
