@@ -207,7 +207,9 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
         const std::string path = "tintrail-" + std::to_string(static_cast<long long>(SecondsSince(g_processStart) * 1000)) + ".png";
         saveScreenshot(path);
       }
-      dt = pacer.NextFrame(Application::targetFrameRate());
+      // Without vsync and without a rate asked for, 60 frames per second rather than a spin.
+      const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : window->vsync() ? -1 : 60;
+      dt = pacer.NextFrame(fps);
       lastDt = dt;
     } else if (offscreen && lastFrame) {
       render.SetBackend(renderer.get());

@@ -17,6 +17,7 @@ struct Window::Impl {
   SDL_GLContext context = nullptr;
   SDL_GameController* pad = nullptr;
   bool fullscreen = false;
+  bool vsync = false;
   // Which device holds the pointer, so a touch and the mouse never fight over it.
   enum class Holder { None, Mouse, Finger, Keys } holder = Holder::None;
   SDL_FingerID finger = 0;
@@ -67,7 +68,8 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
   impl.context = SDL_GL_CreateContext(impl.window);
   if (!impl.context) return fail(std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError());
   SDL_GL_MakeCurrent(impl.window, impl.context);
-  if (SDL_GL_SetSwapInterval(1) != 0) Log("Window: vsync is not available; frames are paced by the clock");
+  impl.vsync = SDL_GL_SetSwapInterval(1) == 0;
+  if (!impl.vsync) Log("Window: vsync is not available; frames are paced by the clock");
   impl.UpdateScreen();
   Impl* raw = &impl;
   Haptics::SetRumbleHook([raw](HapticImpact strength) {
@@ -176,6 +178,8 @@ WindowRequests Window::PollEvents(PointerInput& pointer, double dt) {
 }
 
 void Window::Swap() { SDL_GL_SwapWindow(impl_->window); }
+
+bool Window::vsync() const { return impl_->vsync; }
 
 void Window::ToggleFullscreen() {
   impl_->fullscreen = !impl_->fullscreen;

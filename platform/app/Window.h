@@ -37,6 +37,8 @@ class Window {
   void Swap();
   /// Toggles fullscreen (F11 does it from `PollEvents` too).
   void ToggleFullscreen();
+  /// True when swaps wait for the display's refresh.
+  bool vsync() const;
   /// Drawable size in pixels.
   int drawableWidth() const;
   int drawableHeight() const;
