@@ -28,6 +28,18 @@ inline btQuaternion ToBullet(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline Vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline Quat FromBullet(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 
+// Bullet's per-axis factors for a body's frozen axes: 0 where frozen, 1 where free.
+inline btVector3 LinearFactor(RigidbodyConstraints c) {
+  return {HasConstraint(c, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
+          HasConstraint(c, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
+          HasConstraint(c, RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f};
+}
+inline btVector3 AngularFactor(RigidbodyConstraints c) {
+  return {HasConstraint(c, RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
+          HasConstraint(c, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
+          HasConstraint(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
+}
+
 // Broadphase groups: static colliders meet only bodies; bodies and the triggers riding on
 // them meet everything, kinematic against static included (Bullet's defaults would drop
 // those pairs).

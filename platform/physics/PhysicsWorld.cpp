@@ -58,18 +58,6 @@ btScalar DampingOf(float drag, float dt) {
   return std::clamp(1.0f - std::pow(keep, 1.0f / dt), 0.0f, 1.0f);
 }
 
-btVector3 LinearFactor(RigidbodyConstraints c) {
-  return {HasConstraint(c, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
-          HasConstraint(c, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
-          HasConstraint(c, RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f};
-}
-
-btVector3 AngularFactor(RigidbodyConstraints c) {
-  return {HasConstraint(c, RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
-          HasConstraint(c, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
-          HasConstraint(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
-}
-
 std::uint64_t PairKey(std::uint32_t low, std::uint32_t high) {
   return (static_cast<std::uint64_t>(low) << 32) | high;
 }

@@ -12,18 +12,6 @@ namespace platform {
 namespace {
 bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-btVector3 LinearFactor(RigidbodyConstraints c) {
-  return {HasConstraint(c, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
-          HasConstraint(c, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
-          HasConstraint(c, RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f};
-}
-
-btVector3 AngularFactor(RigidbodyConstraints c) {
-  return {HasConstraint(c, RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
-          HasConstraint(c, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
-          HasConstraint(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
-}
-
 // The world-space inertia tensor (the inverse of Bullet's inverse, axis by axis).
 btMatrix3x3 InertiaWorld(const btRigidBody& body) {
   const btVector3& inverse = body.getInvInertiaDiagLocal();
