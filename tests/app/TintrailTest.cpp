@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -31,12 +32,20 @@ std::string ReadFile(const std::filesystem::path& path) {
   return s.str();
 }
 
-// Runs tintrail with `args` (shell words, already safe), capturing both streams.
-Result RunTintrail(const std::string& args, const std::filesystem::path& dir) {
+// Runs tintrail with `args` (shell words, already safe), capturing both streams. A run that
+// draws with Mesa does not check for leaks under the sanitizers: the GL driver keeps memory
+// until the process ends and is unloaded before the check (the renderer's own tests check
+// our GL code with the driver's allocations set aside).
+Result RunTintrail(const std::string& args, const std::filesystem::path& dir, bool drawsWithGl = false) {
   const auto out = dir / "stdout.txt";
   const auto err = dir / "stderr.txt";
-  const std::string command = std::string("SDL_VIDEODRIVER=offscreen '") + TINTRAIL_EXECUTABLE + "' " + args + " > '" +
-                              out.string() + "' 2> '" + err.string() + "'";
+  std::string environment = "SDL_VIDEODRIVER=offscreen ";
+  if (drawsWithGl) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    environment += std::string("ASAN_OPTIONS='") + (asan ? asan : "") + ":detect_leaks=0' ";
+  }
+  const std::string command = environment + "'" + TINTRAIL_EXECUTABLE + "' " + args + " > '" + out.string() + "' 2> '" +
+                              err.string() + "'";
   const int status = std::system(command.c_str());
   Result r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -102,7 +111,7 @@ TEST_F(TintrailTest, HeadlessScreenshotOfTheDemoHasTheSkyInItsCorner) {
   const auto png = dir_ / "demo.png";
   const Result r = RunTintrail("--headless --scene Demo --frames 30 --size 270x480 --data-dir '" + (dir_ / "data").string() +
                            "' --screenshot '" + png.string() + "'",
-                       dir_);
+                       dir_, /*drawsWithGl=*/true);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   int w = 0, h = 0, channels = 0;
   unsigned char* pixels = stbi_load(png.string().c_str(), &w, &h, &channels, 4);
