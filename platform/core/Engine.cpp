@@ -239,22 +239,9 @@ GameObject* Engine::Instantiate(const GameObject& original, const std::optional<
   if (position || rotation) {
     t->SetPositionAndRotation(position.value_or(t->localPosition_), rotation.value_or(t->localRotation_));
   }
-  if (parent) {
-    parent->AttachChild(t, parent->childCount());
-    if (position || rotation) {
-      // The pose given is a world pose: keep it under the parent.
-      const Vec3 worldPosition = t->localPosition_;
-      const Quat worldRotation = t->localRotation_;
-      const Vec3 parentScale = parent->lossyScale();
-      auto divide = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
-      t->localScale_ = Vec3(divide(t->localScale_.x, parentScale.x), divide(t->localScale_.y, parentScale.y),
-                            divide(t->localScale_.z, parentScale.z));
-      t->Invalidate();
-      t->SetPositionAndRotation(worldPosition, worldRotation);
-    } else {
-      t->Invalidate();
-    }
-  }
+  // A pose given is a world pose and is kept under the parent; without one the original's
+  // local pose is kept. Re-parenting activates the copy when the parent is active.
+  if (parent) t->SetParent(parent, position || rotation);
   ActivateNew(*copy);
   return copy;
 }
