@@ -7,7 +7,7 @@ class Registry;
 
 namespace game::ads {
 
-/// Registers AdsManager.
+/// Registers AdsManager and SessionTimer.
 void Register(platform::Registry& registry);
 
 }  // namespace game::ads
