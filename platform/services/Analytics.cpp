@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -39,12 +40,18 @@ AnalyticsService& AnalyticsService::Get() {
 
 void AnalyticsService::Set(AnalyticsService* service) { g_service = service; }
 
-OfflineAnalytics::OfflineAnalytics(std::filesystem::path file)
-    : file_(std::move(file)), start_(std::chrono::steady_clock::now()) {}
+OfflineAnalytics::OfflineAnalytics(std::filesystem::path file, Clock clock)
+    : file_(std::move(file)), clock_(std::move(clock)) {
+  if (!clock_) {
+    clock_ = [] {
+      const Engine* engine = Engine::Current();
+      return engine ? engine->clock().unscaledTime : 0.0;
+    };
+  }
+}
 
 void OfflineAnalytics::ReportEvent(const std::string& name, AnalyticsParams params) {
-  const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  queued_.push_back({t, name, std::move(params)});
+  queued_.push_back({clock_(), name, std::move(params)});
 }
 
 void OfflineAnalytics::SendBuffer() {

@@ -1,8 +1,8 @@
 #pragma once
 // The analytics service: events with ordered parameters, queued and sent on request.
 
-#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,7 +18,7 @@ using AnalyticsParams = std::vector<std::pair<std::string, AnalyticsValue>>;
 
 /// One reported event.
 struct AnalyticsEvent {
-  double time = 0.0;  ///< seconds since start-up when it was reported
+  double time = 0.0;  ///< seconds of the engine's unscaled clock when it was reported
   std::string name;
   AnalyticsParams params;
 };
@@ -32,20 +32,25 @@ class AnalyticsService {
   /// Sends every queued event now.
   virtual void SendBuffer() = 0;
 
-  /// The service of the process (an offline one writing nowhere until configured).
+  /// The service of the process (an offline one writing nowhere until one is installed).
   static AnalyticsService& Get();
-  /// Installs `service` (not owned; null restores the default).
+  /// Installs `service` (not owned; null restores the default). The services owner does it.
   static void Set(AnalyticsService* service);
 };
 
 /// Works with no network: `SendBuffer` appends the queued events as JSON lines to a file
 /// (`analytics.jsonl` in the data directory), one object a line:
 /// `{"t": 1.25, "name": "level_start", "params": {"level": 3}}`, params in the order given.
-/// Without a file the events are only kept in memory (`sent`).
+/// `t` is read when the event is reported, from the engine's unscaled clock (real time in a
+/// window, the simulated clock in headless runs, so a headless replay writes the same
+/// lines). Without a file the events are only kept in memory (`sent`). A file that cannot be
+/// written is logged once and never stops the game.
 class OfflineAnalytics : public AnalyticsService {
  public:
+  /// Seconds for `t`; the default reads the current engine's unscaled clock (0 without one).
+  using Clock = std::function<double()>;
   /// `file` empty: keep events in memory only.
-  explicit OfflineAnalytics(std::filesystem::path file = {});
+  explicit OfflineAnalytics(std::filesystem::path file = {}, Clock clock = {});
   void ReportEvent(const std::string& name, AnalyticsParams params) override;
   void SendBuffer() override;
 
@@ -58,7 +63,7 @@ class OfflineAnalytics : public AnalyticsService {
 
  private:
   std::filesystem::path file_;
-  std::chrono::steady_clock::time_point start_;
+  Clock clock_;
   std::vector<AnalyticsEvent> queued_;
   std::vector<AnalyticsEvent> sent_;
   bool reportedWriteError_ = false;

@@ -23,6 +23,11 @@ void OfflineAttribution::Init(const std::string& key, const std::string& receive
     Log("Attribution: not started, no developer key is set");
     return;
   }
+  if (sessions_ > 0) {
+    Log("Attribution: already started; the session goes on");
+    return;
+  }
+  ++sessions_;
   Log("Attribution: started for receiver \"" + receiverName + "\" with a developer key of " +
       std::to_string(key.size()) + " characters");
 }

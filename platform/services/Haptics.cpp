@@ -2,26 +2,36 @@
 
 namespace platform {
 namespace {
-struct State {
-  std::vector<HapticImpact> history;
-  std::function<void(HapticImpact)> hook;
+class NoHaptics final : public HapticsService {
+ public:
+  void Impact(HapticImpact) override {}
 };
-State& state() {
-  static State s;
-  return s;
+
+HapticsService* g_service = nullptr;
+
+std::function<void(HapticImpact)>& Rumble() {
+  static std::function<void(HapticImpact)> hook;
+  return hook;
 }
 }  // namespace
 
-void Haptics::Impact(HapticImpact strength) {
-  State& s = state();
-  // Keep the history bounded in long runs.
-  if (s.history.size() >= 100000) s.history.erase(s.history.begin(), s.history.begin() + 50000);
-  s.history.push_back(strength);
-  if (s.hook) s.hook(strength);
+HapticsService& HapticsService::Get() {
+  static NoHaptics fallback;
+  return g_service ? *g_service : fallback;
 }
 
-const std::vector<HapticImpact>& Haptics::history() { return state().history; }
-void Haptics::ClearHistory() { state().history.clear(); }
-void Haptics::SetRumbleHook(std::function<void(HapticImpact)> hook) { state().hook = std::move(hook); }
+void HapticsService::Set(HapticsService* service) { g_service = service; }
+
+void OfflineHaptics::Impact(HapticImpact strength) {
+  // Keep the memory bounded in long runs: forget the older half at the limit.
+  if (pulses_.size() >= kKeptPulses) pulses_.erase(pulses_.begin(), pulses_.begin() + kKeptPulses / 2);
+  pulses_.push_back(strength);
+  ++count_;
+  if (const auto& rumble = Rumble()) rumble(strength);
+}
+
+void Haptics::Impact(HapticImpact strength) { HapticsService::Get().Impact(strength); }
+void Haptics::SetRumbleHook(std::function<void(HapticImpact)> hook) { Rumble() = std::move(hook); }
+const std::function<void(HapticImpact)>& Haptics::rumbleHook() { return Rumble(); }
 
 }  // namespace platform

@@ -1,0 +1,136 @@
+#pragma once
+// The ad mediation service that works with no network: house ads of the game itself.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/input/Timeline.h"
+#include "platform/render/DrawList2D.h"
+#include "platform/services/AdsService.h"
+#include "platform/ui/LayoutRect.h"
+
+namespace platform {
+
+/// How the offline service behaves. Valid as declared.
+struct OfflineAdsOptions {
+  /// Seconds of real (unscaled) time a load takes before it succeeds or fails; 0 or more.
+  float loadSeconds = 0.5f;
+  /// A shown interstitial closes by itself after this many seconds of real time (headless
+  /// and autoplayed runs, where nobody presses its close button); 0: only the close button.
+  float autoCloseSeconds = 0.0f;
+  /// The next this many loads (banner or interstitial, in the order asked) fail; 0 or more.
+  int failLoads = 0;
+};
+
+/// Serves house ads of the game itself, so that every path of the game's ad code runs here.
+/// Initialisation completes at the next `Advance` (the next frame); a load completes after
+/// `loadSeconds` of real time, as a success unless a failure was injected (error code
+/// `kNoFillError`); every event is raised from `Advance`, on real time, so a shown ad still
+/// closes while the game is paused. The banner is a strip along the bottom (or top) of the
+/// screen; an interstitial covers the whole screen with a close button and takes the
+/// pointer while it is up. Identifiers and the key are never logged.
+class OfflineAdsService final : public AdsService {
+ public:
+  /// The error code of a failed load ("no fill").
+  static constexpr int kNoFillError = 204;
+  /// The error code of an interstitial that cannot be shown.
+  static constexpr int kDisplayError = -23;
+
+  explicit OfflineAdsService(OfflineAdsOptions options = {});
+
+  bool IsInitialized() const override { return initialized_; }
+  void SetSdkKey(const std::string& key) override;
+  void InitializeSdk() override;
+  void CreateBanner(const std::string& adUnitId, BannerPosition position) override;
+  void SetBannerBackgroundColor(const std::string& adUnitId, const Rgba& color) override;
+  void ShowBanner(const std::string& adUnitId) override;
+  void LoadInterstitial(const std::string& adUnitId) override;
+  bool IsInterstitialReady(const std::string& adUnitId) const override;
+  void ShowInterstitial(const std::string& adUnitId) override;
+
+  /// Moves the service on by `seconds` of real time (the frame's unscaled time, 0 or more)
+  /// and raises what became due: the end of initialisation, finished loads, a closed ad.
+  void Advance(float seconds);
+
+  /// Draws the visible banners and the shown interstitial over a screen of `width` x
+  /// `height` pixels.
+  void Paint(DrawList2D& list, float width, float height) const;
+  /// Offers a pointer event (pixels, origin bottom-left) on a screen of `width` x `height`.
+  /// While an interstitial is up it takes every event, and a press released on its close
+  /// button closes it; otherwise it takes none. True when taken.
+  bool HandlePointer(const PointerEvent& event, float width, float height);
+
+  /// Where the close button of a shown interstitial is on a screen of that size (pixels).
+  static LayoutRect CloseButtonRect(float width, float height);
+  /// Where a banner at `position` is (pixels).
+  static LayoutRect BannerRect(BannerPosition position, float width, float height);
+
+  // ---- Test hooks and state, read by tests and the program. ----
+
+  /// Makes the next `count` loads fail (added to those already injected).
+  void FailNextLoads(int count);
+  /// Loads still to fail.
+  int failLoads() const { return options_.failLoads; }
+  /// Makes the next interstitial shown fail to display.
+  void FailNextDisplay() { failNextDisplay_ = true; }
+  /// Closes the shown interstitial as its close button would.
+  void CloseInterstitial();
+  /// Loads asked for and not finished for `adUnitId`.
+  int LoadsInFlight(const std::string& adUnitId) const;
+  /// True when a banner of `adUnitId` is loaded and shown.
+  bool IsBannerVisible(const std::string& adUnitId) const;
+  /// Banners created (a banner created twice shows here).
+  int bannerCount() const { return bannerCreations_; }
+  /// True while an interstitial covers the screen.
+  bool IsInterstitialShowing() const { return showing_.has_value(); }
+  /// Interstitials shown so far.
+  int interstitialsShown() const { return shownCount_; }
+  /// Seconds of real time the service has been advanced by.
+  double clock() const { return clock_; }
+
+ private:
+  enum class LoadKind { Banner, Interstitial };
+  struct Load {
+    LoadKind kind;
+    std::string unit;
+    double due;
+    bool fails;
+  };
+  struct Banner {
+    BannerPosition position = BannerPosition::BottomCenter;
+    Rgba background{1, 1, 1, 1};
+    bool loaded = false;
+    bool visible = false;
+  };
+  struct Interstitial {
+    bool ready = false;
+  };
+  struct Showing {
+    std::string unit;
+    double since = 0.0;
+    bool pressOnClose = false;
+  };
+
+  void StartLoad(LoadKind kind, const std::string& unit);
+  bool IsLoading(LoadKind kind, const std::string& unit) const;
+  void Queue(AdEvent event) { events_.push_back(std::move(event)); }
+
+  OfflineAdsOptions options_;
+  bool keySet_ = false;
+  bool initializationAsked_ = false;
+  bool initialized_ = false;
+  double clock_ = 0.0;
+  std::map<std::string, Banner> banners_;
+  std::map<std::string, Interstitial> interstitials_;
+  std::vector<Load> loads_;
+  std::vector<AdEvent> events_;  // raised at the next Advance
+  std::optional<Showing> showing_;
+  bool failNextDisplay_ = false;
+  int bannerCreations_ = 0;
+  int shownCount_ = 0;
+};
+
+}  // namespace platform

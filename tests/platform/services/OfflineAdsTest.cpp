@@ -1,0 +1,172 @@
+// The offline ad service: initialisation a frame later, loads after a delay, injected
+// failures, the house interstitial with its close button, on real time.
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/services/OfflineAds.h"
+
+namespace platform {
+namespace {
+
+constexpr float kW = 540.0f;
+constexpr float kH = 960.0f;
+
+// Records every event the service raises.
+class OfflineAdsTest : public ::testing::Test {
+ protected:
+  explicit OfflineAdsTest(OfflineAdsOptions options = {}) : ads_(options) {
+    for (AdEventKind kind : {AdEventKind::Initialized, AdEventKind::BannerLoaded, AdEventKind::BannerLoadFailed,
+                             AdEventKind::InterstitialLoaded, AdEventKind::InterstitialLoadFailed,
+                             AdEventKind::InterstitialFailedToDisplay, AdEventKind::InterstitialHidden})
+      ads_.AddHandler(kind, [this](const AdEvent& e) { events_.push_back(e); });
+  }
+  std::vector<AdEventKind> Kinds() const {
+    std::vector<AdEventKind> out;
+    for (const AdEvent& e : events_) out.push_back(e.kind);
+    return out;
+  }
+  void Initialize() {
+    ads_.SetSdkKey("key");
+    ads_.InitializeSdk();
+    ads_.Advance(0.0f);
+    events_.clear();
+  }
+  void Click(const Vec2& at) {
+    ads_.HandlePointer({PointerAction::Down, at}, kW, kH);
+    ads_.HandlePointer({PointerAction::Up, at}, kW, kH);
+  }
+
+  OfflineAdsService ads_;
+  std::vector<AdEvent> events_;
+};
+
+TEST_F(OfflineAdsTest, InitialisationEndsAtTheNextAdvanceOnce) {
+  ads_.SetSdkKey("key");
+  ads_.InitializeSdk();
+  ads_.InitializeSdk();
+  EXPECT_FALSE(ads_.IsInitialized());
+  EXPECT_TRUE(events_.empty()) << "nothing is raised inside the call";
+  ads_.Advance(0.0f);
+  EXPECT_TRUE(ads_.IsInitialized());
+  ads_.Advance(1.0f);
+  EXPECT_EQ(Kinds(), std::vector<AdEventKind>{AdEventKind::Initialized});
+}
+
+TEST_F(OfflineAdsTest, ABannerLoadsAfterTheDelayAndIsDrawnAsAStripAtTheBottom) {
+  Initialize();
+  ads_.CreateBanner("b", BannerPosition::BottomCenter);
+  ads_.ShowBanner("b");
+  EXPECT_EQ(ads_.LoadsInFlight("b"), 1) << "showing a banner that is loading loads nothing more";
+  ads_.Advance(0.4f);
+  EXPECT_TRUE(events_.empty());
+  EXPECT_FALSE(ads_.IsBannerVisible("b"));
+  ads_.Advance(0.1f);
+  ASSERT_EQ(Kinds(), std::vector<AdEventKind>{AdEventKind::BannerLoaded});
+  EXPECT_EQ(events_[0].adUnitId, "b");
+  EXPECT_TRUE(ads_.IsBannerVisible("b"));
+
+  DrawList2D list;
+  ads_.Paint(list, kW, kH);
+  ASSERT_FALSE(list.vertices.empty());
+  const LayoutRect strip = OfflineAdsService::BannerRect(BannerPosition::BottomCenter, kW, kH);
+  EXPECT_EQ(strip.min, Vec2(0.0f, 0.0f));
+  EXPECT_EQ(strip.max.x, kW);
+  EXPECT_GT(strip.height(), 40.0f);
+  EXPECT_LT(strip.height(), kH * 0.1f);
+  for (const Vertex2D& v : list.vertices) EXPECT_TRUE(strip.Contains(v.position)) << "nothing outside the strip";
+  EXPECT_EQ(list.vertices[0].color, Rgba(1, 1, 1, 1)) << "white behind the banner by default";
+}
+
+TEST_F(OfflineAdsTest, InjectedFailuresHitTheNextLoadsInOrderWithTheNoFillCode) {
+  Initialize();
+  ads_.FailNextLoads(2);
+  ads_.CreateBanner("b", BannerPosition::BottomCenter);
+  ads_.LoadInterstitial("i");
+  ads_.Advance(0.5f);
+  ASSERT_EQ(Kinds(), (std::vector<AdEventKind>{AdEventKind::BannerLoadFailed, AdEventKind::InterstitialLoadFailed}));
+  EXPECT_EQ(events_[1].errorCode, OfflineAdsService::kNoFillError);
+  events_.clear();
+  ads_.ShowBanner("b");  // a failed banner loads again when shown
+  ads_.LoadInterstitial("i");
+  ads_.Advance(0.5f);
+  EXPECT_EQ(Kinds(), (std::vector<AdEventKind>{AdEventKind::BannerLoaded, AdEventKind::InterstitialLoaded}));
+  EXPECT_EQ(ads_.failLoads(), 0);
+}
+
+TEST_F(OfflineAdsTest, AnInterstitialLoadingOrReadyIsNotLoadedAgain) {
+  Initialize();
+  ads_.LoadInterstitial("i");
+  ads_.LoadInterstitial("i");
+  EXPECT_EQ(ads_.LoadsInFlight("i"), 1);
+  ads_.Advance(0.5f);
+  ads_.LoadInterstitial("i");
+  EXPECT_EQ(ads_.LoadsInFlight("i"), 0);
+  EXPECT_TRUE(ads_.IsInterstitialReady("i"));
+  EXPECT_EQ(Kinds(), std::vector<AdEventKind>{AdEventKind::InterstitialLoaded});
+}
+
+TEST_F(OfflineAdsTest, TheHouseAdCoversTheScreenTakesThePointerAndClosesOnItsButton) {
+  Initialize();
+  ads_.LoadInterstitial("i");
+  ads_.Advance(0.5f);
+  events_.clear();
+  EXPECT_FALSE(ads_.HandlePointer({PointerAction::Down, {10, 10}}, kW, kH)) << "no ad up: the game's pointer";
+  ads_.ShowInterstitial("i");
+  EXPECT_TRUE(ads_.IsInterstitialShowing());
+  EXPECT_FALSE(ads_.IsInterstitialReady("i")) << "a shown ad is used up";
+
+  DrawList2D list;
+  ads_.Paint(list, kW, kH);
+  bool coversCorners = false;
+  for (const Vertex2D& v : list.vertices) coversCorners |= v.position == Vec2(kW, kH);
+  EXPECT_TRUE(coversCorners);
+
+  Click({kW * 0.5f, kH * 0.5f});  // anywhere but the button
+  EXPECT_TRUE(ads_.IsInterstitialShowing());
+  const LayoutRect close = OfflineAdsService::CloseButtonRect(kW, kH);
+  EXPECT_TRUE(ads_.HandlePointer({PointerAction::Down, close.center()}, kW, kH));
+  EXPECT_TRUE(ads_.HandlePointer({PointerAction::Up, {kW * 0.5f, kH * 0.5f}}, kW, kH));
+  EXPECT_TRUE(ads_.IsInterstitialShowing()) << "a press that leaves the button does not close";
+  Click(close.center());
+  EXPECT_FALSE(ads_.IsInterstitialShowing());
+  EXPECT_TRUE(events_.empty()) << "the close is raised at the next advance";
+  ads_.Advance(0.0f);
+  EXPECT_EQ(Kinds(), std::vector<AdEventKind>{AdEventKind::InterstitialHidden});
+}
+
+TEST_F(OfflineAdsTest, ShowingWithoutAReadyAdOrWithAnInjectedFaultFailsToDisplay) {
+  Initialize();
+  ads_.ShowInterstitial("i");
+  ads_.LoadInterstitial("i");
+  ads_.Advance(0.5f);
+  ads_.FailNextDisplay();
+  ads_.ShowInterstitial("i");
+  EXPECT_FALSE(ads_.IsInterstitialShowing());
+  EXPECT_FALSE(ads_.IsInterstitialReady("i"));
+  ads_.Advance(0.0f);
+  EXPECT_EQ(Kinds(), (std::vector<AdEventKind>{AdEventKind::InterstitialFailedToDisplay, AdEventKind::InterstitialLoaded,
+                                               AdEventKind::InterstitialFailedToDisplay}));
+  EXPECT_EQ(events_.back().errorCode, OfflineAdsService::kDisplayError);
+}
+
+class UnattendedAdsTest : public OfflineAdsTest {
+ protected:
+  UnattendedAdsTest() : OfflineAdsTest(OfflineAdsOptions{0.5f, 2.0f, 0}) {}
+};
+
+TEST_F(UnattendedAdsTest, AShownInterstitialClosesByItselfAfterItsTime) {
+  Initialize();
+  ads_.LoadInterstitial("i");
+  ads_.Advance(0.5f);
+  ads_.ShowInterstitial("i");
+  for (int i = 0; i < 19; ++i) ads_.Advance(0.1f);
+  EXPECT_TRUE(ads_.IsInterstitialShowing());
+  ads_.Advance(0.1f);
+  EXPECT_FALSE(ads_.IsInterstitialShowing());
+  EXPECT_EQ(Kinds().back(), AdEventKind::InterstitialHidden);
+}
+
+}  // namespace
+}  // namespace platform
