@@ -22,6 +22,7 @@
 #include "platform/render/Render.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/ServiceOwner.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/PreferenceStore.h"
@@ -45,6 +46,9 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 const SteadyClock::time_point g_processStart = SteadyClock::now();
+
+// How long a house interstitial stays up when nobody is there to close it, seconds.
+constexpr float kHouseAdSecondsUnattended = 2.0f;
 
 double SecondsSince(SteadyClock::time_point t) { return std::chrono::duration<double>(SteadyClock::now() - t).count(); }
 
@@ -83,6 +87,8 @@ std::string SummaryJson(const RunState& run, double wallSeconds, const std::vect
 
 int RunApp(const AppOptions& options, const GameHooks& hooks) {
   const SteadyClock::time_point wallStart = SteadyClock::now();
+  // Every service installed below is removed again, in reverse order, however this ends.
+  const ServiceOwner::Scope services = ServiceOwner::Process().Begin();
   if (options.logFile && !LogSinks::SetFile(*options.logFile)) return 1;
   Screen::SetSize(options.width, options.height);
 
@@ -113,19 +119,24 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
     Fail(error);
     return 1;
   }
-  BuildSettings::SetCurrent(&settings);
 
   PreferenceStore prefs = PreferenceStore::OpenDefault(options.dataDir);
   PlayerPrefs::SetStore(&prefs);
   const DataDirectory dataDir = ResolveDataDirectory(options.dataDir);
-  OfflineAnalytics analytics(dataDir.IsUsable() ? dataDir.path / "analytics.jsonl" : std::filesystem::path());
-  AnalyticsService::Set(&analytics);
+  OfflineServicesConfig serviceConfig;
+  serviceConfig.settings = settings;
+  serviceConfig.analyticsFile = dataDir.IsUsable() ? dataDir.path / "analytics.jsonl" : std::filesystem::path();
+  serviceConfig.ads.failLoads = options.adsFail;
+  // Nobody presses the house ad's close button in a headless or autoplayed run.
+  if (options.headless || options.autoplay) serviceConfig.ads.autoCloseSeconds = kHouseAdSecondsUnattended;
+  services.owner().InstallOffline(serviceConfig);
 
   PointerInput& pointer = PointerInput::Of(engine);
   Scheduler::Of(engine);
   EventSystem::Of(engine);
   RenderSystem& render = RenderSystem::Of(engine);
   render.AddUiPainter([&engine](DrawList2D& list) { PaintCanvases(engine, list); });
+  services.owner().Attach(engine);  // ads over the game, under the pause veil
   bool paused = false;
   bool pausedByFocus = false;
   render.AddUiPainter([&paused](DrawList2D& list) {
@@ -240,14 +251,12 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
   // The summary reads the game before quitting clears what a quit clears.
   const std::vector<std::string> gameFields = hooks.summaryFields ? hooks.summaryFields(engine) : std::vector<std::string>{};
   if (!engine.isQuitting()) engine.Quit();
-  analytics.SendBuffer();
+  AnalyticsService::Get().SendBuffer();
   if (options.summary) std::cout << SummaryJson(run, SecondsSince(wallStart), gameFields) << std::endl;
 
   render.SetBackend(nullptr);
   renderer.reset();
-  AnalyticsService::Set(nullptr);
   PlayerPrefs::SetStore(nullptr);
-  BuildSettings::SetCurrent(nullptr);
   Resources::SetStore(nullptr);
   return 0;
 }

@@ -85,6 +85,13 @@ const std::vector<Option>& Options() {
          o.scene = v;
          return std::string();
        }},
+      {"--ads-fail", Takes::Value, "N", "make the next N ad loads fail (banner and interstitial; retries show)",
+       [](AppOptions& o, const std::string& v) {
+         std::optional<int> n;
+         std::string error = ParseCount("--ads-fail", v, 0, n);
+         if (error.empty()) o.adsFail = *n;
+         return error;
+       }},
       {"--summary", Takes::Nothing, "", "print one JSON object with the run's figures at exit",
        [](AppOptions& o, const std::string&) { o.summary = true; return std::string(); }},
       {"--help", Takes::Nothing, "", "show this text",

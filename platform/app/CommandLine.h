@@ -25,6 +25,7 @@ struct AppOptions {
   std::optional<std::string> settings;  ///< build settings file
   std::optional<std::string> assets;    ///< assets directory
   std::string scene = "Main";
+  int adsFail = 0;                   ///< the next this many ad loads fail (offline ad service)
   bool summary = false;              ///< one JSON object on stdout at exit
   bool help = false;
   bool version = false;

@@ -35,8 +35,9 @@ void PointerInput::OnFrameBegin() {
 }
 
 void PointerInput::Apply(const PointerEvent& event) {
-  position_ = event.position;
   if (recording_) recording_->Add(engine_.clock().frameCount, event);
+  if (!held_ && interceptor_ && interceptor_(event)) return;
+  position_ = event.position;
   switch (event.action) {
     case PointerAction::Down:
       if (held_) return;  // a second down without an up is not a new press

@@ -1,6 +1,7 @@
 #pragma once
 // The pointer (left mouse button or first touch finger) as the game sees it, frame by frame.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -50,6 +51,13 @@ class PointerInput : public EngineSystem {
   PointerSource& AddSource(std::unique_ptr<PointerSource> source);
   /// Starts writing every applied event into a timeline (`recorded`).
   void StartRecording() { recording_ = Timeline(); }
+  /// Something drawn over the whole game that takes the pointer first (a full-screen ad):
+  /// while the game holds no press, every event is offered to it, and an event it takes
+  /// (returns true) does not reach the game. A press the game holds stays the game's until
+  /// it comes up. Recording sees every event. Null: none.
+  using Interceptor = std::function<bool(const PointerEvent&)>;
+  void SetInterceptor(Interceptor interceptor) { interceptor_ = std::move(interceptor); }
+
   /// What was recorded so far, if recording.
   const std::optional<Timeline>& recorded() const { return recording_; }
 
@@ -73,6 +81,7 @@ class PointerInput : public EngineSystem {
   std::vector<PointerEvent> queued_;
   std::vector<std::unique_ptr<PointerSource>> sources_;
   std::optional<Timeline> recording_;
+  Interceptor interceptor_;
   Vec2 position_{0.0f};
   bool held_ = false;
   bool frameDown_ = false;
