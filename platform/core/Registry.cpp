@@ -2,10 +2,14 @@
 
 #include <cxxabi.h>
 
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/Text.h"
 
 namespace platform {
 
@@ -40,6 +44,47 @@ std::string FieldInfo::Describe() const {
   return isList ? "a list of " + single : single;
 }
 
+std::string FieldRange::Text() const {
+  using fields::ShowNumber;
+  if (min && max && !minOpen && !maxOpen) return ShowNumber(*min) + ".." + ShowNumber(*max);
+  std::string low = min ? (minOpen ? "above " : "at least ") + ShowNumber(*min) : std::string();
+  std::string high = max ? (maxOpen ? "below " : "at most ") + ShowNumber(*max) : std::string();
+  if (!low.empty() && !high.empty()) return low + " and " + high;
+  return low + high;
+}
+
+std::string FieldRange::Test(double value) const {
+  const bool fits = std::isfinite(value) && !(min && (minOpen ? value <= *min : value < *min)) &&
+                    !(max && (maxOpen ? value >= *max : value > *max));
+  if (fits) return {};
+  return "must be " + (min || max ? Text() : std::string("a finite number")) + ", found " + fields::ShowNumber(value);
+}
+
+bool FieldRange::Clamp(double& value) const {
+  if (!std::isfinite(value)) return false;
+  double result = value;
+  if (min && result <= *min && (minOpen || result < *min)) {
+    if (minOpen) return false;
+    result = *min;
+  }
+  if (max && result >= *max && (maxOpen || result > *max)) {
+    if (maxOpen) return false;
+    result = *max;
+  }
+  value = result;
+  return true;
+}
+
+std::string TypeInfo::MissingSibling(const GameObject& object) const {
+  for (const NeededSibling& need : needs) {
+    bool found = false;
+    for (const auto& c : object.components())
+      if (need.matches(*c)) found = true;
+    if (!found) return "needs component " + need.typeName + " on the same object";
+  }
+  return {};
+}
+
 const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
   for (const FieldInfo& f : fields)
     if (f.name == fieldName) return &f;
@@ -54,7 +99,13 @@ const ActionInfo* TypeInfo::FindAction(std::string_view actionName) const {
 
 void TypeInfo::CopyFields(Object& target, const Object& source, const CloneMap& map) const {
   for (const FieldInfo& f : fields) f.copy(&target, &source, map);
-  if (apply) apply(&target);
+  if (!apply) return;
+  // A template changed from code may hold values its table refuses; the copy keeps the safe
+  // values the apply step leaves and says why.
+  const std::string why = apply(&target);
+  if (why.empty()) return;
+  const auto* component = dynamic_cast<const Component*>(&target);
+  Log(name + (component ? " on \"" + component->gameObject()->name() + "\"" : std::string()) + ": " + why);
 }
 
 const TypeInfo* Registry::Find(std::string_view name) const {
@@ -127,6 +178,54 @@ std::string ShortTypeName(const std::type_info& type) {
   return name;
 }
 
+std::string ShowNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", value);
+  return text;
+}
+
+std::string ShowValue(float value) { return FormatFloat(value); }
+std::string ShowValue(const Vec3& value) {
+  return "(" + FormatFloat(value.x) + ", " + FormatFloat(value.y) + ", " + FormatFloat(value.z) + ")";
+}
+
+std::string TestChoice(double number, const std::vector<std::pair<std::string, int>>& names, bool flags,
+                       double lowest, double highest) {
+  const bool representable = number >= lowest && number <= highest;
+  if (names.empty()) return representable ? std::string() : ShowNumber(number) + " is out of range";
+  if (representable) {
+    const auto value = static_cast<long long>(number);
+    if (flags) {
+      long long all = 0;
+      for (const auto& entry : names) all |= entry.second;
+      if ((value & ~all) == 0) return {};
+    } else {
+      for (const auto& entry : names)
+        if (entry.second == value) return {};
+    }
+  }
+  std::string choices;
+  for (const auto& [name, value] : names) {
+    if (!choices.empty()) choices += ", ";
+    choices += name + " (" + std::to_string(value) + ")";
+  }
+  return ShowNumber(number) + (flags ? " is not a combination of " : " is not one of ") + choices;
+}
+
+const FieldInfo* SetterField(const TypeInfo& table, std::string_view fieldName, const std::type_info& valueType) {
+  const FieldInfo* field = table.FindField(fieldName);
+  if (field && field->rules && field->valueType && *field->valueType == valueType) return field;
+  Log(table.name + ": a setter names field \"" + std::string(fieldName) + "\", which its table " +
+      (field ? "holds with another value type" : "does not have") + "; the value is taken unchecked");
+  return nullptr;
+}
+
+void LogSetter(const Object& self, const TypeInfo& table, std::string_view fieldName, const std::string& what) {
+  const auto* component = dynamic_cast<const Component*>(&self);
+  const std::string owner = component && component->gameObject() ? " on \"" + component->gameObject()->name() + "\"" : "";
+  Log(table.name + owner + ": field \"" + std::string(fieldName) + "\": " + what);
+}
+
 std::string AssignNumber(const FieldValue& value, double& out) {
   const double* d = value.AsNumber();
   if (!d) return std::string("expected a number, found ") + value.KindName();
@@ -163,13 +262,14 @@ std::string AssignRecord(void* target, const TypeInfo& type, const FieldValue& v
     std::string error = field->assign(target, item);
     if (!error.empty()) return key + ": " + error;
   }
-  if (type.apply) type.apply(target);
-  return {};
+  return type.apply ? type.apply(target) : std::string();
 }
 
 void CopyRecord(void* target, const void* source, const TypeInfo& type, const CloneMap& map) {
   for (const FieldInfo& f : type.fields) f.copy(target, source, map);
-  if (type.apply) type.apply(target);
+  if (!type.apply) return;
+  const std::string why = type.apply(target);
+  if (!why.empty()) Log(type.name + ": " + why);
 }
 
 }  // namespace fields

@@ -240,6 +240,7 @@ class Builder {
     unit.values = Progress::Running;
     building_.push_back(unit.name);
     AssignValues(unit);
+    CheckSiblings(unit);
     building_.pop_back();
     unit.values = Progress::Done;
   }
@@ -276,7 +277,65 @@ class Builder {
     unit.structure = Progress::Done;
     unit.values = Progress::Running;
     AssignValues(unit);
+    CheckSiblings(unit);
+    CheckNamedObjects(unit);
     unit.values = Progress::Done;
+  }
+
+  // ---- Needs: sibling components and named objects a component states it relies on ----
+
+  // Every component written in this file (those of nested templates were checked with
+  // their own file) has the siblings it needs; all of the file's components exist by now.
+  void CheckSiblings(const Unit& unit) {
+    for (const PendingComponent& pending : unit.components) {
+      const TypeInfo& type = *pending.component->type();
+      if (type.needs.empty()) continue;
+      const std::string why = type.MissingSibling(*pending.component->gameObject());
+      if (!why.empty()) Fail(Prefix(unit, pending.objectPath) + ": component " + type.name + ": " + why);
+    }
+  }
+
+  // Every component of the scene, nested templates' included, finds the objects it names.
+  void CheckNamedObjects(const Unit& unit) {
+    std::vector<std::pair<GameObject*, std::string>> all;  // every object and its path, in order
+    for (GameObject* root : unit.roots) Collect(*root, root->name(), all);
+    for (const auto& [object, path] : all) {
+      for (const auto& component : object->components()) {
+        const TypeInfo* type = component->type();
+        if (!type) continue;
+        for (const NeededObject& need : type->needsObjects) {
+          const std::string why = FindNeeded(all, need);
+          if (!why.empty()) Fail(Prefix(unit, path) + ": component " + type->name + ": " + why);
+        }
+      }
+    }
+  }
+
+  static void Collect(GameObject& object, const std::string& path, std::vector<std::pair<GameObject*, std::string>>& out) {
+    out.emplace_back(&object, path);
+    const Transform* t = object.transform();
+    for (int i = 0; i < t->childCount(); ++i) {
+      GameObject* child = t->GetChild(i)->gameObject();
+      Collect(*child, path + "/" + child->name(), out);
+    }
+  }
+
+  // Empty when the scene holds an object `need` names (with the component it asks for),
+  // found as GameObject::Find finds it: a plain name anywhere, "A/B" from a root named A.
+  static std::string FindNeeded(const std::vector<std::pair<GameObject*, std::string>>& all, const NeededObject& need) {
+    const bool isPath = need.name.find('/') != std::string::npos;
+    bool named = false;
+    for (const auto& [object, path] : all) {
+      const bool match = isPath ? path == need.name : object->name() == need.name;
+      if (!match) continue;
+      named = true;
+      if (!need.matches) return {};
+      for (const auto& c : object->components())
+        if (need.matches(*c)) return {};
+    }
+    if (need.typeName.empty()) return "needs object " + Quote(need.name) + " in the scene";
+    const std::string wanted = "needs object " + Quote(need.name) + " with component " + need.typeName + " in the scene";
+    return named ? wanted + ": " + Quote(need.name) + " has no " + need.typeName : wanted;
   }
 
   void BuildObject(Unit& unit, const Json& data, GameObject& node, const std::string& parentPath,
@@ -426,8 +485,11 @@ class Builder {
     for (std::size_t i = 0; i < unit.sets.size(); ++i) ApplySet(unit, unit.sets[i]);
   }
 
-  static void RunApply(const TypeInfo& type, Object& target) {
-    if (type.apply) type.apply(static_cast<void*>(&target));
+  // The type's apply step; its refusal of the values taken together fails the load.
+  static void RunApply(const TypeInfo& type, Object& target, const std::string& prefix) {
+    if (!type.apply) return;
+    const std::string why = type.apply(static_cast<void*>(&target));
+    if (!why.empty()) Fail(prefix + ": " + why);
   }
 
   void AssignComponent(Unit& unit, const PendingComponent& pending) {
@@ -437,7 +499,7 @@ class Builder {
       if (item.key() == "type" || item.key() == "enabled") continue;
       SetMember(unit, *pending.component, type, item.key(), item.value(), prefix);
     }
-    RunApply(type, *pending.component);
+    RunApply(type, *pending.component, prefix);
   }
 
   void AssignAsset(Unit& unit) {
@@ -452,7 +514,7 @@ class Builder {
       if (!why.empty()) Fail(prefix + ": field \"name\": " + why);
     }
     for (const auto& item : unit.doc.items()) SetMember(unit, *unit.asset, type, item.key(), item.value(), prefix);
-    RunApply(type, *unit.asset);
+    RunApply(type, *unit.asset, prefix);
     unit.values = Progress::Done;
   }
 
@@ -628,7 +690,13 @@ class Builder {
   // object's own (active, tag, position, rotation, scale). "#" references in the values
   // start from the file's root, like every other reference of the file.
   void ApplySet(Unit& unit, const PendingSet& pending) {
-    std::vector<std::pair<const TypeInfo*, Component*>> touched;
+    struct Touched {
+      const TypeInfo* type;
+      Component* component;
+      std::string prefix;
+      bool operator==(const Touched& other) const { return component == other.component; }
+    };
+    std::vector<Touched> touched;
     for (const auto& item : pending.data->items()) {
       const std::string& key = item.key();
       const std::string at = Prefix(unit, pending.objectPath) + ": set " + Quote(key);
@@ -687,11 +755,10 @@ class Builder {
         continue;
       }
       SetMember(unit, *component, *type, fieldName, item.value(), prefix);
-      if (std::find(touched.begin(), touched.end(), std::make_pair(type, component)) == touched.end()) {
-        touched.emplace_back(type, component);
-      }
+      const Touched entry{type, component, prefix};
+      if (std::find(touched.begin(), touched.end(), entry) == touched.end()) touched.push_back(entry);
     }
-    for (auto& [type, component] : touched) RunApply(*type, *component);
+    for (const Touched& t : touched) RunApply(*t.type, *t.component, t.prefix);
   }
 
   Registry& registry_;

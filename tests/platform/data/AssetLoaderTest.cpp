@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/data/AssetStore.h"
+#include "platform/physics/Physics.h"
 #include "tests/platform/data/DataTestSupport.h"
 #include "tests/support/EngineFixture.h"
 
@@ -145,11 +146,83 @@ const FaultCase kFaults[] = {
      "materials/Red.json: Material \"Red\": field \"tint\": unknown field (named colours start with \"_\")"},
     {"asset file holding a list", {{"materials/Red.json", R"({ "shader": "Unlit", "color": [1, 0, 0], "_Main": [0, 0, 0] })"}, {"materials/Odd.json", R"([1])"}},
      "materials/Odd.json: an asset file holds one table of fields, found a list"},
+
+    // ---- Values outside the range their field states ----
+    {"negative count", {{"templates/A.json", R"({ "components": [{ "type": "Pixel", "count": -1 }] })"}},
+     "templates/A.json: object \"A\": component Pixel: field \"count\": must be 0..1000, found -1"},
+    {"count above its cap", {{"templates/A.json", R"({ "components": [{ "type": "Pixel", "count": 5000 }] })"}},
+     "templates/A.json: object \"A\": component Pixel: field \"count\": must be 0..1000, found 5000"},
+    {"integer count given 1e20", {{"templates/A.json", R"({ "components": [{ "type": "Pixel", "count": 1e20 }] })"}},
+     "templates/A.json: object \"A\": component Pixel: field \"count\": the number is out of range"},
+    {"colour channel above 1", {{"templates/A.json", R"({ "components": [{ "type": "Pixel", "color": [1, 2, 0] }] })"}},
+     "templates/A.json: object \"A\": component Pixel: field \"color\": g: must be 0..1, found 2"},
+    {"choice given 99", {{"templates/A.json", R"({ "components": [{ "type": "Pixel", "mode": 99 }] })"}},
+     "templates/A.json: object \"A\": component Pixel: field \"mode\": 99 is not one of Still (0), Moving (1)"},
+    {"choice given 1e20", {{"templates/A.json", R"({ "components": [{ "type": "Pixel", "mode": 1e20 }] })"}},
+     "templates/A.json: object \"A\": component Pixel: field \"mode\": 1e+20 is not one of Still (0), Moving (1)"},
+    {"choice given a negative number", {{"templates/A.json", R"({ "components": [{ "type": "Pixel", "mode": -1 }] })"}},
+     "templates/A.json: object \"A\": component Pixel: field \"mode\": -1 is not one of Still (0), Moving (1)"},
+    {"fill amount above 1", {{"templates/A.json", R"({ "children": [{ "name": "Bar", "components": [{ "type": "Gauge", "fill": 1.5 }] }] })"}},
+     "templates/A.json: object \"A/Bar\": component Gauge: field \"fill\": must be 0..1, found 1.5"},
+    {"fill amount below 0", {{"templates/A.json", R"({ "components": [{ "type": "Gauge", "fill": -0.25 }] })"}},
+     "templates/A.json: object \"A\": component Gauge: field \"fill\": must be 0..1, found -0.25"},
+    {"size of 0 where sizes are above 0", {{"templates/A.json", R"({ "components": [{ "type": "Gauge", "sizes": [1, 0] }] })"}},
+     "templates/A.json: object \"A\": component Gauge: field \"sizes\": element 1: must be above 0, found 0"},
+    {"list longer than its cap", {{"templates/A.json", R"({ "components": [{ "type": "Gauge", "sizes": [1, 1, 1, 1, 1] }] })"}},
+     "templates/A.json: object \"A\": component Gauge: field \"sizes\": holds 5 elements, at most 4"},
+    {"value refused by the field's check", {{"templates/A.json", R"({ "components": [{ "type": "Gauge", "label": "" }] })"}},
+     "templates/A.json: object \"A\": component Gauge: field \"label\": must not be empty"},
+    {"combination refused by the apply step",
+     {{"templates/A.json", R"({ "components": [{ "type": "Gauge", "low": 0, "high": 5, "value": 7 }] })"}},
+     "templates/A.json: object \"A\": component Gauge: field \"value\": 7 is outside low..high 0..5"},
+    {"combination refused after a set",
+     {{"templates/Bar.json", R"({ "components": [{ "type": "Gauge", "high": 5 }] })"},
+      {"templates/A.json", R"({ "children": [{ "template": "templates/Bar", "name": "Left", "set": { "Gauge.value": 9 } }] })"}},
+     "templates/A.json: object \"A/Left\": component Gauge: field \"value\": 9 is outside low..high 0..5"},
+    {"set of a value out of range", {kBlock, {"templates/A.json", R"({ "children": [{ "template": "templates/Block", "set": { "Pixel.count": -3 } }] })"}},
+     "templates/A.json: object \"A/Block\": component Pixel: field \"count\": must be 0..1000, found -3"},
+    {"negative mass and drag in a scene",
+     {{"scenes/Main.json", R"({ "objects": [{ "name": "Crate", "components": [{ "type": "Rigidbody", "mass": -1, "drag": -3 }] }] })"}},
+     "scenes/Main.json: object \"Crate\": component Rigidbody: field \"mass\": must be above 0, found -1"},
+    {"zero mass", {{"templates/A.json", R"({ "components": [{ "type": "Rigidbody", "mass": 0 }] })"}},
+     "templates/A.json: object \"A\": component Rigidbody: field \"mass\": must be above 0, found 0"},
+    {"negative drag", {{"templates/A.json", R"({ "components": [{ "type": "Rigidbody", "drag": -3 }] })"}},
+     "templates/A.json: object \"A\": component Rigidbody: field \"drag\": must be at least 0, found -3"},
+    {"negative angular drag", {{"templates/A.json", R"({ "components": [{ "type": "Rigidbody", "angularDrag": -0.5 }] })"}},
+     "templates/A.json: object \"A\": component Rigidbody: field \"angularDrag\": must be at least 0, found -0.5"},
+    {"flags given a bit that is no flag", {{"templates/A.json", R"({ "components": [{ "type": "Rigidbody", "constraints": 1 }] })"}},
+     "templates/A.json: object \"A\": component Rigidbody: field \"constraints\": 1 is not a combination of None (0), "
+     "FreezePositionX (2), FreezePositionY (4), FreezePositionZ (8), FreezeRotationX (16), FreezeRotationY (32), "
+     "FreezeRotationZ (64), FreezePosition (14), FreezeRotation (112), FreezeAll (126)"},
+
+    // ---- Components and objects a component needs ----
+    {"missing required sibling", {{"templates/A.json", R"({ "children": [{ "name": "Eye", "components": [{ "type": "Seeker" }] }] })"}},
+     "templates/A.json: object \"A/Eye\": component Seeker: needs component Pixel on the same object"},
+    {"missing required sibling in a scene",
+     {{"scenes/Main.json", R"({ "objects": [{ "name": "Board", "components": [{ "type": "Seeker" }] }] })"}},
+     "scenes/Main.json: object \"Board\": component Seeker: needs component Pixel on the same object"},
+    {"missing named object",
+     {{"scenes/Main.json", R"({ "objects": [{ "name": "Eye", "components": [{ "type": "Pixel" }, { "type": "Seeker" }] }] })"}},
+     "scenes/Main.json: object \"Eye\": component Seeker: needs object \"Board\" in the scene"},
+    {"named object without the component it must carry",
+     {{"scenes/Main.json",
+       R"({ "objects": [{ "name": "Eye", "components": [{ "type": "Pixel" }, { "type": "Seeker" }] },
+                        { "name": "Board", "children": [{ "name": "Cell" }] }] })"}},
+     "scenes/Main.json: object \"Eye\": component Seeker: needs object \"Board/Cell\" with component Pixel in the "
+     "scene: \"Board/Cell\" has no Pixel"},
+    {"named object missing for a template copied into the scene",
+     {{"templates/Eye.json", R"({ "components": [{ "type": "Pixel" }, { "type": "Seeker" }] })"},
+      {"scenes/Main.json", R"({ "objects": [{ "name": "Level", "children": [{ "template": "templates/Eye" }] }] })"}},
+     "scenes/Main.json: object \"Level/Eye\": component Seeker: needs object \"Board\" in the scene"},
 };
 
 class AssetLoaderFaultTest : public testing::EngineFixture, public ::testing::WithParamInterface<FaultCase> {
  protected:
-  AssetLoaderFaultTest() { datatest::RegisterTestTypes(engine().registry()); }
+  AssetLoaderFaultTest() {
+    datatest::RegisterTestTypes(engine().registry());
+    // The engine's own types, for the ranges they state.
+    RegisterPhysics(engine().registry());
+  }
 };
 
 TEST_P(AssetLoaderFaultTest, FailsWithOneMessageNamingFileObjectAndField) {
@@ -184,6 +257,33 @@ class AssetLoaderTest : public testing::EngineFixture {
  protected:
   AssetLoaderTest() { datatest::RegisterTestTypes(engine().registry()); }
 };
+
+TEST_F(AssetLoaderTest, NeedsThatAreMetLoadAndTemplatesAreNotCheckedForSceneObjects) {
+  TempFolder folder;
+  // A template may rely on scene objects; only a scene that copies it is checked for them.
+  folder.Write("templates/Eye.json", R"({ "components": [{ "type": "Pixel" }, { "type": "Seeker" }] })");
+  folder.Write("scenes/Main.json", R"({ "objects": [
+      { "name": "Level", "children": [{ "template": "templates/Eye" }] },
+      { "name": "Board", "children": [{ "name": "Cell", "components": [{ "type": "Pixel" }] }] }] })");
+  AssetStore store(engine().registry(), folder.path());
+  std::string error;
+  ASSERT_TRUE(store.Load(error)) << error;
+  EXPECT_TRUE(log().lines().empty());
+}
+
+TEST_F(AssetLoaderTest, ValuesAtTheEdgesOfTheirRangesLoad) {
+  TempFolder folder;
+  folder.Write("templates/A.json", R"({ "components": [
+      { "type": "Pixel", "count": 1000, "color": [0, 1, 0], "mode": 1 },
+      { "type": "Gauge", "fill": 1, "sizes": [0.001, 1, 2, 3], "low": 2, "high": 2, "value": 2 }] })");
+  AssetStore store(engine().registry(), folder.path());
+  std::string error;
+  ASSERT_TRUE(store.Load(error)) << error;
+  const GameObject* a = store.FindTemplate("templates/A");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->GetComponent<datatest::Pixel>()->count, 1000);
+  EXPECT_EQ(a->GetComponent<datatest::Gauge>()->sizes.size(), 4u);
+}
 
 TEST_F(AssetLoaderTest, MissingFolderIsAnError) {
   AssetStore store(engine().registry(), "/nonexistent/tintrail/assets");

@@ -64,9 +64,9 @@ class Pixel : public Component {
 
   static void Describe(Fields<Pixel>& f) {
     f.Field("speed", &Pixel::speed)
-        .Field("count", &Pixel::count)
+        .Field("count", &Pixel::count).Range(0, 1000)
         .Field("label", &Pixel::label)
-        .Field("color", &Pixel::color)
+        .Field("color", &Pixel::color).Range(0, 1)
         .Enum("mode", &Pixel::mode, {{"Still", 0}, {"Moving", 1}})
         .Field("material", &Pixel::material)
         .Field("anchor", &Pixel::anchor)
@@ -115,10 +115,50 @@ class Keeper : public Component {
   void Awake() override { DontDestroyOnLoad(gameObject()); }
 };
 
+/// A gauge between two bounds: each field has its own range, the apply step refuses a
+/// value outside [low, high], and a label must not be empty.
+class Gauge : public Component {
+ public:
+  float fill = 0.0f;
+  float low = 0.0f;
+  float high = 1.0f;
+  float value = 0.0f;
+  std::vector<float> sizes;
+  std::string label = "gauge";
+
+  static void Describe(Fields<Gauge>& f) {
+    f.Field("fill", &Gauge::fill).Range(0, 1)
+        .Field("low", &Gauge::low)
+        .Field("high", &Gauge::high)
+        .Field("value", &Gauge::value)
+        .Field("sizes", &Gauge::sizes).Above(0).MaxCount(4)
+        .Field("label", &Gauge::label).Check([](const std::string& text) {
+          return text.empty() ? std::string("must not be empty") : std::string();
+        })
+        .Apply(&Gauge::Settle);
+  }
+  std::string Settle() {
+    if (value >= low && value <= high) return {};
+    const std::string why = "field \"value\": " + std::to_string(static_cast<int>(value)) + " is outside low..high " +
+                            std::to_string(static_cast<int>(low)) + ".." + std::to_string(static_cast<int>(high));
+    value = low;
+    return why;
+  }
+};
+
+/// Works only beside a Pixel, in a scene that holds an object "Board" and a "Board/Cell"
+/// with a Pixel.
+class Seeker : public Component {
+ public:
+  static void Describe(Fields<Seeker>& f) { f.Needs<Pixel>().NeedsObject("Board").NeedsObject<Pixel>("Board/Cell"); }
+};
+
 inline void RegisterTestTypes(Registry& registry) {
   registry.Add<Pixel>("Pixel");
   registry.Add<Linker>("Linker");
   registry.Add<Keeper>("Keeper");
+  registry.Add<Gauge>("Gauge");
+  registry.Add<Seeker>("Seeker");
   registry.AddAsset<TestMaterial>("Material", "materials");
 }
 

@@ -64,10 +64,14 @@ TEST_F(MaterialTest, BadDataIsRefusedWithTheReason) {
   EXPECT_FALSE(m.HasProperty("_TintColor"));
 }
 
-TEST_F(MaterialTest, AShaderNumberOutsideTheSetFallsBackToStandard) {
+TEST_F(MaterialTest, AShaderNumberOutsideTheSetIsRefusedAndOneSetFromCodeFallsBackToStandard) {
   Material m;
   m.SetName("Odd");
-  EXPECT_EQ(Assign(m, "shader", FieldValue(9)), "");
+  m.shader = MaterialShader::Unlit;
+  EXPECT_EQ(Assign(m, "shader", FieldValue(9)),
+            "9 is not one of Standard (0), Unlit (1), Transparent (2), Additive (3)");
+  EXPECT_EQ(m.shader, MaterialShader::Unlit) << "a refused value leaves the field as it was";
+  m.shader = static_cast<MaterialShader>(9);
   type().apply(static_cast<Object*>(&m));
   EXPECT_EQ(m.shader, MaterialShader::Standard);
   EXPECT_TRUE(log().Contains("Material \"Odd\": no shader number 9, using Standard"));
