@@ -5,6 +5,7 @@
 #include "game/flow/PanelManager.h"
 #include "game/flow/ScoreManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/data/BuildSettings.h"
 #include "platform/services/Attribution.h"
 #include "platform/time/Application.h"
@@ -18,7 +19,11 @@ void GameManager::Describe(platform::Fields<GameManager>& f) {
   f.Field("panelManager", &GameManager::panelManager, FieldUse::Runtime)
       .Field("levelManager", &GameManager::levelManager, FieldUse::Runtime)
       .Field("scoreManager", &GameManager::scoreManager, FieldUse::Runtime)
-      .Field("adsManager", &GameManager::adsManager, FieldUse::Runtime);
+      .Field("adsManager", &GameManager::adsManager, FieldUse::Runtime)
+      .Needs<PanelManager>()
+      .Needs<LevelManager>()
+      .Needs<ScoreManager>()
+      .Needs<AdsManager>();
 }
 
 void GameManager::Awake() {
@@ -39,7 +44,14 @@ void GameManager::Awake() {
   scoreManager = GetComponent<ScoreManager>();
   adsManager = GetComponent<AdsManager>();
 
-  if (levelManager && levelManager->IsLevelUp()) {
+  // A manager added from code to an object without its siblings starts without them; the
+  // level-up start then waits (the flag stays stored) until a complete Canvas loads.
+  if (!panelManager || !levelManager) {
+    platform::Log("GameManager on \"" + name() + "\": no " + (panelManager ? "LevelManager" : "PanelManager") +
+                  " on the same object; the level-up start is skipped");
+    return;
+  }
+  if (levelManager->IsLevelUp()) {
     panelManager->ChangePanelState(Panels::HomePanel, false, 0.0f);
     levelManager->LevelUp(false);
     gameState = States::Waiting;

@@ -11,7 +11,9 @@ class LevelManager;
 class ScoreManager;
 class AdsManager;
 
-/// Owns the game state. Sits on the "Canvas" object with its four siblings. A singleton:
+/// Owns the game state. Sits on the "Canvas" object with its four siblings, which its field
+/// table requires (PanelManager, LevelManager, ScoreManager, AdsManager: a scene whose object
+/// lacks one does not load). A singleton:
 /// a second one in the same scene destroys its own object at creation; one destroyed by a
 /// scene reload reads as empty and the next scene's manager takes over.
 class GameManager : public platform::Component {
@@ -27,7 +29,9 @@ class GameManager : public platform::Component {
   platform::Ref<AdsManager> adsManager;
 
   /// Start-up: frame rate, singleton, attribution, siblings, and the HUD straight away when
-  /// the previous run ended with the next button.
+  /// the previous run ended with the next button. Without a PanelManager or LevelManager
+  /// beside it (one added from code) it logs that and skips the level-up start, leaving the
+  /// stored flag as it is.
   void Awake() override;
 
   /// True exactly when `state` is the current state.

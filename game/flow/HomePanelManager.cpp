@@ -6,7 +6,7 @@
 namespace game {
 
 void HomePanelManager::Describe(platform::Fields<HomePanelManager>& f) {
-  f.Action("OnClickPlayBtn", &HomePanelManager::OnClickPlayBtn);
+  f.Action("OnClickPlayBtn", &HomePanelManager::OnClickPlayBtn).NeedsObject<GameManager>("Canvas");
 }
 
 void HomePanelManager::OnClickPlayBtn() {

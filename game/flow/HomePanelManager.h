@@ -5,7 +5,8 @@
 
 namespace game {
 
-/// Controller of the home panel; its play button starts the run's waiting state.
+/// Controller of the home panel; its play button starts the run's waiting state. Needs the
+/// game manager on "Canvas" in its scene (checked when the scene loads).
 class HomePanelManager : public platform::Component {
  public:
   /// Hides the home panel, sets `Waiting`, shows the HUD.

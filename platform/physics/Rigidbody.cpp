@@ -25,30 +25,15 @@ btMatrix3x3 InertiaWorld(const btRigidBody& body) {
 void Rigidbody::Refuse(const std::string& what) const { Log("Rigidbody on \"" + gameObject()->name() + "\": " + what); }
 
 void Rigidbody::SetMass(float value) {
-  if (!std::isfinite(value) || value <= 0.0f) {
-    Refuse("the mass must be above 0 (got " + FormatFloat(value) + "); keeping " + FormatFloat(mass_));
-    return;
-  }
-  mass_ = value;
-  SettingsChanged();
+  if (SetChecked(*this, "mass", mass_, value)) SettingsChanged();
 }
 
 void Rigidbody::SetDrag(float value) {
-  if (!std::isfinite(value) || value < 0.0f) {
-    Refuse("the drag must be 0 or more (got " + FormatFloat(value) + "); keeping " + FormatFloat(drag_));
-    return;
-  }
-  drag_ = value;
-  SettingsChanged();
+  if (SetChecked(*this, "drag", drag_, value)) SettingsChanged();
 }
 
 void Rigidbody::SetAngularDrag(float value) {
-  if (!std::isfinite(value) || value < 0.0f) {
-    Refuse("the angular drag must be 0 or more (got " + FormatFloat(value) + "); keeping " + FormatFloat(angularDrag_));
-    return;
-  }
-  angularDrag_ = value;
-  SettingsChanged();
+  if (SetChecked(*this, "angularDrag", angularDrag_, value)) SettingsChanged();
 }
 
 void Rigidbody::SetIsKinematic(bool value) {
@@ -249,12 +234,12 @@ void Rigidbody::OnDisable() {
 }
 
 void Rigidbody::Describe(Fields<Rigidbody>& f) {
-  f.Field("mass", &Rigidbody::mass_)
-      .Field("drag", &Rigidbody::drag_)
-      .Field("angularDrag", &Rigidbody::angularDrag_)
+  f.Field("mass", &Rigidbody::mass_).Above(0)
+      .Field("drag", &Rigidbody::drag_).Min(0)
+      .Field("angularDrag", &Rigidbody::angularDrag_).Min(0)
       .Field("useGravity", &Rigidbody::useGravity_)
       .Field("isKinematic", &Rigidbody::isKinematic_)
-      .Enum("constraints", &Rigidbody::constraints_,
+      .Flags("constraints", &Rigidbody::constraints_,
             {{"None", 0},
              {"FreezePositionX", 2},
              {"FreezePositionY", 4},

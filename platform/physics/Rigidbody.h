@@ -63,14 +63,17 @@ class Rigidbody final : public Component {
  public:
   /// Mass, kilograms (> 0; default 1).
   float mass() const { return mass_; }
-  /// Sets the mass; zero, negative or non-finite values are refused with a log line.
+  /// Sets the mass; a value of 0 or less, or not finite, is refused with a log line and the
+  /// mass stays (the same rule as field "mass" in data).
   void SetMass(float value);
   /// Linear drag, per second (>= 0; default 0): each step the velocity shrinks by
-  /// `drag * 0.02` of itself.
+  /// `drag * 0.02` of itself (50 or more stops the body within a step).
   float drag() const { return drag_; }
+  /// Sets the drag; a negative or non-finite value is refused with a log line.
   void SetDrag(float value);
   /// Angular drag, per second (>= 0; default 0.05), read like `drag`.
   float angularDrag() const { return angularDrag_; }
+  /// Sets the angular drag; a negative or non-finite value is refused with a log line.
   void SetAngularDrag(float value);
   /// True for a body moved by its transform instead of by forces.
   bool isKinematic() const { return isKinematic_; }

@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <stb/stb_image.h>
 
 #include "platform/storage/PreferenceStore.h"
@@ -166,5 +168,79 @@ TEST_F(TintrailTest, BadBuildSettingsStopTheStartWithoutShowingTheKey) {
   EXPECT_NE(r.err.find("adServiceKey"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("short-secret-value"), std::string::npos);
 }
+
+// Every file of a folder and its bytes.
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadFile(entry.path());
+  return files;
+}
+
+// The shipped Main scene with one mistake a designer could make in it.
+struct SceneMistake {
+  const char* name;
+  void (*edit)(nlohmann::ordered_json& canvasComponents, nlohmann::ordered_json& sun);
+  const char* message;  // after "<assets>/scenes/Main.json: "
+};
+
+const SceneMistake kSceneMistakes[] = {
+    {"PanelManagerTakenOffTheCanvas",
+     [](nlohmann::ordered_json& canvas, nlohmann::ordered_json&) {
+       for (auto it = canvas.begin(); it != canvas.end(); ++it)
+         if ((*it)["type"] == "PanelManager") {
+           canvas.erase(it);
+           return;
+         }
+     },
+     "object \"Canvas\": component GameManager: needs component PanelManager on the same object"},
+    {"NegativeMassAndDrag",
+     [](nlohmann::ordered_json&, nlohmann::ordered_json& sun) {
+       sun["components"].push_back({{"type", "Rigidbody"}, {"mass", -1}, {"drag", -3}});
+     },
+     "object \"Sun\": component Rigidbody: field \"mass\": must be above 0, found -1"},
+};
+
+class RefusedScene : public TintrailTest, public ::testing::WithParamInterface<SceneMistake> {};
+
+TEST_P(RefusedScene, StopsTheStartWithOneMessageAndLeavesTheStore) {
+  const auto assets = dir_ / "assets";
+  std::filesystem::copy(std::filesystem::path(TINTRAIL_SOURCE_DIR) / "assets", assets,
+                        std::filesystem::copy_options::recursive);
+  const auto scenePath = assets / "scenes/Main.json";
+  nlohmann::ordered_json scene = nlohmann::ordered_json::parse(ReadFile(scenePath), nullptr, true, true);
+  nlohmann::ordered_json* canvas = nullptr;
+  nlohmann::ordered_json* sun = nullptr;
+  for (auto& object : scene["objects"]) {
+    if (object.value("name", "") == "Canvas") canvas = &object["components"];
+    if (object.value("name", "") == "Sun") sun = &object;
+  }
+  ASSERT_TRUE(canvas && sun);
+  const std::string original = scene.dump();
+  GetParam().edit(*canvas, *sun);
+  ASSERT_NE(scene.dump(), original);
+  std::ofstream(scenePath, std::ios::trunc) << scene.dump(2);
+  // A run that ended with the next button: the start would go straight to the HUD (and,
+  // without its PanelManager, crash on every start, the flag never cleared).
+  {
+    platform::PreferenceStore prefs = platform::PreferenceStore::Open(dir_ / "data");
+    prefs.SetInt("LevelUp", 1);
+  }
+  const auto before = Snapshot(dir_ / "data");
+
+  const Result r = RunTintrail("--headless --frames 5 --data-dir '" + (dir_ / "data").string() + "' --assets '" +
+                                   assets.string() + "'",
+                               dir_);
+  EXPECT_EQ(r.exitCode, 1);
+  const std::string message = scenePath.generic_string() + ": " + GetParam().message;
+  EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+  EXPECT_EQ(Snapshot(dir_ / "data"), before) << "nothing ran, nothing was stored";
+  platform::PreferenceStore prefs = platform::PreferenceStore::Open(dir_ / "data");
+  EXPECT_EQ(prefs.GetInt("LevelUp"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mistakes, RefusedScene, ::testing::ValuesIn(kSceneMistakes),
+                         [](const ::testing::TestParamInfo<SceneMistake>& info) { return std::string(info.param.name); });
 
 }  // namespace

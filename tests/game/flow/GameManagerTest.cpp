@@ -134,5 +134,17 @@ TEST_F(GameManagerTest, AManagerDestroyedByAReloadReadsAsEmpty) {
   EXPECT_NE(GameManager::Instance(), nullptr);
 }
 
+TEST_F(GameManagerTest, AManagerAddedFromCodeWithoutItsSiblingsSkipsTheLevelUpStartAndKeepsTheFlag) {
+  PlayerPrefs::SetInt("LevelUp", 1);
+  GameObject* lone = Create("Lone");
+  lone->AddComponent<LevelManager>();
+  GameManager* gm = lone->AddComponent<GameManager>();
+  ASSERT_EQ(GameManager::Instance(), gm);
+  EXPECT_TRUE(log().Contains("GameManager on \"Lone\": no PanelManager on the same object; the level-up start is skipped"));
+  EXPECT_EQ(PlayerPrefs::GetInt("LevelUp"), 1) << "the next complete start still goes to the HUD";
+  RunFrames(2);
+  EXPECT_TRUE(gm->CheckState(States::Waiting));
+}
+
 }  // namespace
 }  // namespace game

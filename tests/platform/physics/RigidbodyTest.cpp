@@ -208,8 +208,8 @@ TEST_F(RigidbodyTest, BadValuesAreRefusedWithAMessage) {
   body.SetDrag(-1.0f);
   EXPECT_EQ(body.mass(), 3.0f);
   EXPECT_EQ(body.drag(), 0.0f);
-  EXPECT_TRUE(log().Contains("Rigidbody on \"Odd\": the mass must be above 0 (got 0); keeping 3"));
-  EXPECT_TRUE(log().Contains("Rigidbody on \"Odd\": the drag must be 0 or more (got -1); keeping 0"));
+  EXPECT_TRUE(log().Contains("Rigidbody on \"Odd\": field \"mass\": must be above 0, found 0; keeping 3"));
+  EXPECT_TRUE(log().Contains("Rigidbody on \"Odd\": field \"drag\": must be at least 0, found -1; keeping 0"));
   body.SetVelocity(Vec3(std::nanf(""), 0.0f, 0.0f));
   EXPECT_EQ(body.velocity(), Vec3(0.0f));
 }
