@@ -13,6 +13,10 @@
 #include "platform/services/AdsService.h"
 #include "platform/time/Scheduler.h"
 
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
+
 namespace game {
 
 using platform::AdEvent;
@@ -107,7 +111,7 @@ void LogLines(std::string_view text) {
 
 // Phones pick their own platform's units; every other build (the desktop) takes Android's.
 constexpr bool kIos =
-#if defined(TINTRAIL_PLATFORM_IOS)
+#if defined(__APPLE__) && TARGET_OS_IOS
     true;
 #else
     false;

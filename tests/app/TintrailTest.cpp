@@ -243,4 +243,51 @@ TEST_P(RefusedScene, StopsTheStartWithOneMessageAndLeavesTheStore) {
 INSTANTIATE_TEST_SUITE_P(Mistakes, RefusedScene, ::testing::ValuesIn(kSceneMistakes),
                          [](const ::testing::TestParamInfo<SceneMistake>& info) { return std::string(info.param.name); });
 
+// One value of the shipped settings file in a wrong form.
+struct BadKey {
+  const char* name;
+  const char* setting;
+  const char* good;
+  const char* bad;
+  const char* form;
+};
+
+class BadKeyFormat : public TintrailTest, public ::testing::WithParamInterface<BadKey> {};
+
+TEST_P(BadKeyFormat, StopsTheStartNamingTheSettingAndItsFormButNotTheValue) {
+  std::string text = ReadFile(std::filesystem::path(TINTRAIL_SOURCE_DIR) / "assets/settings/build.json");
+  const std::string good = std::string("\"") + GetParam().good + "\"";
+  ASSERT_NE(text.find(good), std::string::npos) << "the shipped file has " << GetParam().good;
+  text.replace(text.find(good), good.size(), std::string("\"") + GetParam().bad + "\"");
+  std::ofstream(dir_ / "build.json") << text;
+  const Result r = RunTintrail("--headless --frames 5 --data-dir '" + (dir_ / "data").string() + "' --settings '" +
+                                   (dir_ / "build.json").string() + "'",
+                               dir_);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find(std::string("setting \"") + GetParam().setting + "\" must be " + GetParam().form), std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find(GetParam().bad), std::string::npos) << "the value is not shown";
+  EXPECT_EQ(r.out.find("Mediation service initialized"), std::string::npos) << "no service started";
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "data" / "analytics.jsonl"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, BadKeyFormat,
+    ::testing::Values(
+        BadKey{"ServiceKeyOneShort", "adServiceKey",
+               "FAKE-not-a-real-service-key-not-a-real-service-key-not-a-real-service-key-not-a-real-s",
+               "FAKE-not-a-real-service-key-not-a-real-service-key-not-a-real-service-key-not-a-real-",
+               "86 characters of letters, digits, \"_\" and \"-\""},
+        BadKey{"ServiceKeyWithASpace", "adServiceKey",
+               "FAKE-not-a-real-service-key-not-a-real-service-key-not-a-real-service-key-not-a-real-s",
+               "FAKE-not-a-real-service-key-not-a-real-service-key-not-a-real-service-key not-a-real-s",
+               "86 characters of letters, digits, \"_\" and \"-\""},
+        BadKey{"UnitInCapitals", "bannerAndroid", "0000000000000a01", "0000000000000A01",
+               "16 lowercase hexadecimal characters"},
+        BadKey{"UnitTooLong", "interstitialIos", "0000000000000b02", "0000000000000b020",
+               "16 lowercase hexadecimal characters"},
+        BadKey{"DeveloperKeyWithAnUnderscore", "attributionDevKey", "FAKEDEVKEY000000000000", "FAKEDEVKEY00000000000_",
+               "22 letters and digits"}),
+    [](const ::testing::TestParamInfo<BadKey>& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -20,7 +20,8 @@ TEST(CommandLine, EveryOptionIsRead) {
   const ParsedCommandLine p = ParseCommandLine({"--headless", "--autoplay", "--seed", "42", "--data-dir=/tmp/d",
                                                 "--runs", "3", "--frames=600", "--input", "in.txt", "--record", "out.txt",
                                                 "--screenshot", "s.png", "--size", "1080x2340", "--log", "l.txt",
-                                                "--settings", "b.json", "--assets", "a", "--scene", "Demo", "--summary"});
+                                                "--settings", "b.json", "--assets", "a", "--scene", "Demo", "--summary",
+                                                "--ads-fail", "2"});
   ASSERT_TRUE(p.error.empty()) << p.error;
   const AppOptions& o = p.options;
   EXPECT_TRUE(o.headless && o.autoplay && o.summary);
@@ -37,6 +38,7 @@ TEST(CommandLine, EveryOptionIsRead) {
   EXPECT_EQ(*o.settings, "b.json");
   EXPECT_EQ(*o.assets, "a");
   EXPECT_EQ(o.scene, "Demo");
+  EXPECT_EQ(o.adsFail, 2);
 }
 
 struct BadCase {
@@ -62,12 +64,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--size", "0x960"}, "--size needs WIDTHxHEIGHT in pixels (16 to 16384 each), not \"0x960\""},
                       BadCase{{"--headless=yes"}, "--headless takes no value"},
                       BadCase{{"--data-dir="}, "--data-dir needs a value"},
-                      BadCase{{"--scene", ""}, "--scene needs a value"}));
+                      BadCase{{"--scene", ""}, "--scene needs a value"},
+                      BadCase{{"--ads-fail", "-1"}, "--ads-fail needs a whole number of 0 or more, not \"-1\""},
+                      BadCase{{"--ads-fail", "99999999999"},
+                              "--ads-fail needs a whole number of 0 or more, not \"99999999999\""}));
 
 TEST(CommandLine, UsageListsEveryOption) {
   const std::string usage = UsageText();
   for (const char* name : {"--headless", "--autoplay", "--seed", "--data-dir", "--runs", "--frames", "--input", "--record",
-                           "--screenshot", "--size", "--log", "--settings", "--summary", "--help", "--version"})
+                           "--screenshot", "--size", "--log", "--settings", "--summary", "--ads-fail", "--help", "--version"})
     EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 
