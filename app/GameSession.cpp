@@ -7,6 +7,7 @@
 #include "game/Game.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/ScoreManager.h"
+#include "game/util/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/input/PointerInput.h"
 #include "platform/input/Screen.h"
@@ -108,16 +109,16 @@ platform::GameHooks MakeGameHooks() {
     return results->wins + results->losses;
   };
   hooks.summaryFields = [results](platform::Engine&) {
-    int score = PlayerPrefs::GetInt("Score", 0);
+    int score = PlayerPrefs::GetInt(game::keys::Score, 0);
     if (GameManager* gm = GameManager::Instance(); gm && gm->scoreManager) score = gm->scoreManager->GetScore();
     auto field = [](const char* name, int value) { return std::string("\"") + name + "\": " + std::to_string(value); };
     return std::vector<std::string>{field("runs", results->wins + results->losses),
                                     field("wins", results->wins),
                                     field("losses", results->losses),
-                                    field("level", PlayerPrefs::GetInt("Level", 1)),
+                                    field("level", PlayerPrefs::GetInt(game::keys::Level, 1)),
                                     field("score", score),
-                                    field("best", PlayerPrefs::GetInt("BestScore", 0)),
-                                    field("coins", PlayerPrefs::GetInt("Coin", 0))};
+                                    field("best", PlayerPrefs::GetInt(game::keys::BestScore, 0)),
+                                    field("coins", PlayerPrefs::GetInt(game::keys::Coin, 0))};
   };
   hooks.makeBot = [](platform::Engine& engine) -> std::unique_ptr<platform::PointerSource> {
     return std::make_unique<AutoplayBot>(engine);

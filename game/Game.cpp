@@ -2,7 +2,10 @@
 
 #include "game/ads/Ads.h"
 #include "game/flow/Flow.h"
+#include "game/hero/Hero.h"
 #include "game/levels/Levels.h"
+#include "game/run/Run.h"
+#include "game/track/Track.h"
 #include "game/util/Util.h"
 
 namespace game {
@@ -12,6 +15,9 @@ void Register(platform::Registry& registry) {
   flow::Register(registry);
   ads::Register(registry);
   levels::Register(registry);
+  run::Register(registry);
+  hero::Register(registry);
+  track::Register(registry);
 }
 
 }  // namespace game

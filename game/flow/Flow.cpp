@@ -1,7 +1,10 @@
 #include "game/flow/Flow.h"
 
 #include "game/flow/GameManager.h"
+#include "game/flow/GameOverPanelManager.h"
+#include "game/flow/HUDPanelManager.h"
 #include "game/flow/HomePanelManager.h"
+#include "game/flow/LevelCompletePanelManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PanelManager.h"
 #include "game/flow/ScoreManager.h"
@@ -14,6 +17,9 @@ void Register(platform::Registry& registry) {
   registry.Add<ScoreManager>("ScoreManager");
   registry.Add<PanelManager>("PanelManager");
   registry.Add<HomePanelManager>("HomePanelManager");
+  registry.Add<HUDPanelManager>("HUDPanelManager");
+  registry.Add<LevelCompletePanelManager>("LevelCompletePanelManager");
+  registry.Add<GameOverPanelManager>("GameOverPanelManager");
 }
 
 }  // namespace game::flow

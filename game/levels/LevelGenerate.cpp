@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "game/util/MyUtils.h"
+#include "game/util/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -34,12 +35,12 @@ void LevelGenerate::Awake() {
 
 void LevelGenerate::GetLevelData(bool _normal, bool _bonus) {
   if (_normal) {
-    PlayerPrefs::DeleteKey("LevelID");
-    PlayerPrefs::DeleteKey("LevelType");
-    PlayerPrefs::DeleteKey("Mixer");
+    PlayerPrefs::DeleteKey(keys::LevelID);
+    PlayerPrefs::DeleteKey(keys::LevelType);
+    PlayerPrefs::DeleteKey(keys::Mixer);
   }
-  const std::string ids = PlayerPrefs::GetString("LevelID", "");
-  const std::string types = PlayerPrefs::GetString("LevelType", "");
+  const std::string ids = PlayerPrefs::GetString(keys::LevelID, "");
+  const std::string types = PlayerPrefs::GetString(keys::LevelType, "");
   std::vector<std::pair<int, int>> entries;
   if (!ids.empty() && !ParseStoredOrder(ids, types, entries)) {
     // An order saved for another set of templates, or a damaged store: play a fresh order
@@ -158,19 +159,19 @@ void LevelGenerate::SaveLevelData(const std::vector<Ref<Level>>& _list) {
     types += std::to_string(level->TYPE) + ",";
   }
   Log("save... " + ids + " type " + types);
-  PlayerPrefs::SetString("LevelID", ids);
-  PlayerPrefs::SetString("LevelType", types);
+  PlayerPrefs::SetString(keys::LevelID, ids);
+  PlayerPrefs::SetString(keys::LevelType, types);
 }
 
 void LevelGenerate::saveSelectIndex(int _index, int _mixerEventID) {
-  PlayerPrefs::SetInt("SelectIndex", _index);
-  PlayerPrefs::SetInt("Mixer", _mixerEventID);
+  PlayerPrefs::SetInt(keys::SelectIndex, _index);
+  PlayerPrefs::SetInt(keys::Mixer, _mixerEventID);
 }
 
 LevelReturnData LevelGenerate::callSelectIndex() const {
   LevelReturnData data;
-  data.index = PlayerPrefs::GetInt("SelectIndex", 0);
-  data.mixerEventID = PlayerPrefs::GetInt("Mixer", 0);
+  data.index = PlayerPrefs::GetInt(keys::SelectIndex, 0);
+  data.mixerEventID = PlayerPrefs::GetInt(keys::Mixer, 0);
   return data;
 }
 

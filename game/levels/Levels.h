@@ -7,7 +7,7 @@ class Registry;
 
 namespace game::levels {
 
-/// Registers Level and LevelGenerate.
+/// Registers Level, LevelGenerate, PathPart, PackageGroup and PathDoor.
 void Register(platform::Registry& registry);
 
 }  // namespace game::levels

@@ -1,0 +1,9 @@
+#include "game/hero/Piercer.h"
+
+namespace game {
+
+void Piercer::Describe(platform::Fields<Piercer>&) {}
+
+void Piercer::OnTriggerEnter(platform::Collider&) {}
+
+}  // namespace game

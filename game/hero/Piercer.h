@@ -1,0 +1,17 @@
+#pragma once
+// The piercing volume.
+
+#include "platform/core/Component.h"
+
+namespace game {
+
+/// A trigger volume that destroys the pixel blocks it meets whose `isPiercer` is set.
+class Piercer : public platform::Component {
+ public:
+  /// Trigger entry: reacts to rectangles tagged "tagItemPixels".
+  void OnTriggerEnter(platform::Collider& other) override;
+
+  static void Describe(platform::Fields<Piercer>& f);
+};
+
+}  // namespace game

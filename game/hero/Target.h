@@ -1,0 +1,17 @@
+#pragma once
+// The goal volume.
+
+#include "platform/core/Component.h"
+
+namespace game {
+
+/// A trigger volume that completes the level when the hero enters it.
+class Target : public platform::Component {
+ public:
+  /// Trigger entry: reacts when the entering object is tagged "Player".
+  void OnTriggerEnter(platform::Collider& other) override;
+
+  static void Describe(platform::Fields<Target>& f);
+};
+
+}  // namespace game

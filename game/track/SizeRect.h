@@ -1,0 +1,31 @@
+#pragma once
+// The trigger rectangle of a pixel block.
+
+#include "platform/core/Component.h"
+
+namespace game {
+
+class ItemPixels;
+
+/// On a block's rectangle (tagged "tagItemPixels"): reacts to the hero and to bomb blasts by
+/// bursting the block into cubes.
+class SizeRect : public platform::Component {
+ public:
+  /// The block's colour id, copied in when the block's `Type` is written.
+  int colorIdSizeRect = 0;
+
+  /// Destroys the whole block object.
+  void TrashRect();
+
+  /// Creation: finds the block (`ItemPixels` on the parent object).
+  void Awake() override;
+  /// Trigger entry: the hero ("Player") or a blast ("tagBombRange").
+  void OnTriggerEnter(platform::Collider& other) override;
+
+  static void Describe(platform::Fields<SizeRect>& f);
+
+ private:
+  platform::Ref<ItemPixels> parentThis;
+};
+
+}  // namespace game
