@@ -67,6 +67,8 @@ void OfflineAnalytics::SendBuffer() {
     }
   }
   sent_.insert(sent_.end(), queued_.begin(), queued_.end());
+  if (sent_.size() > kKeptEvents)
+    sent_.erase(sent_.begin(), sent_.begin() + static_cast<std::ptrdiff_t>(sent_.size() - kKeptEvents));
   queued_.clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The analytics service: events with ordered parameters, queued and sent on request.
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -47,6 +48,8 @@ class AnalyticsService {
 /// written is logged once and never stops the game.
 class OfflineAnalytics : public AnalyticsService {
  public:
+  /// Sent events kept in memory for reading back; older ones are forgotten.
+  static constexpr std::size_t kKeptEvents = 10000;
   /// Seconds for `t`; the default reads the current engine's unscaled clock (0 without one).
   using Clock = std::function<double()>;
   /// `file` empty: keep events in memory only.
@@ -56,7 +59,7 @@ class OfflineAnalytics : public AnalyticsService {
 
   /// Events waiting for the next send.
   const std::vector<AnalyticsEvent>& queued() const { return queued_; }
-  /// Every event sent so far (tests, summaries).
+  /// Events sent so far, the last `kKeptEvents` of them (tests, summaries).
   const std::vector<AnalyticsEvent>& sent() const { return sent_; }
   /// One JSON line for an event (without the newline).
   static std::string ToJsonLine(const AnalyticsEvent& event);
