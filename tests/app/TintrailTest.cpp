@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -242,6 +243,33 @@ TEST_P(RefusedScene, StopsTheStartWithOneMessageAndLeavesTheStore) {
 
 INSTANTIATE_TEST_SUITE_P(Mistakes, RefusedScene, ::testing::ValuesIn(kSceneMistakes),
                          [](const ::testing::TestParamInfo<SceneMistake>& info) { return std::string(info.param.name); });
+
+TEST_F(TintrailTest, AdsFailShowsTheRetriesInTheLogAndInTheAnalyticsFile) {
+  const Result r = RunTintrail("--headless --frames 480 --ads-fail 2 --data-dir '" + (dir_ / "data").string() +
+                                   "' --log '" + (dir_ / "log.txt").string() + "'",
+                               dir_);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string log = ReadFile(dir_ / "log.txt");
+  for (const char* line : {"Failed load: 204\nRetrying in 3s...\nInterstitial failed to load with error code: 204\n",
+                           "Banner ad loaded\nBanner ad watched\n", "Interstitial loaded\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+  EXPECT_EQ(log.find("0000000000000a0"), std::string::npos) << "no ad unit is logged";
+  EXPECT_EQ(log.find("FAKE"), std::string::npos) << "no key is logged";
+
+  std::ifstream in(dir_ / "data" / "analytics.jsonl");
+  std::vector<std::string> results;
+  for (std::string line; std::getline(in, line);) {
+    ASSERT_TRUE(nlohmann::json::accept(line)) << line;
+    const auto event = nlohmann::ordered_json::parse(line);
+    results.push_back(event["name"].get<std::string>() + " " + event["params"]["ad_type"].get<std::string>() + " " +
+                      event["params"]["result"].get<std::string>());
+  }
+  EXPECT_EQ(results, (std::vector<std::string>{
+                         "video_ads_started banner start", "video_ads_available banner not_available",
+                         "video_ads_available interstitial not_available", "video_ads_started banner start",
+                         "video_ads_available banner available", "video_ads_watch banner watched",
+                         "video_ads_available interstitial success"}));
+}
 
 // One value of the shipped settings file in a wrong form.
 struct BadKey {
