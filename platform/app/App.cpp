@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
+#include <system_error>
 
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/ReadFile.h"
 #include "platform/data/AssetStore.h"
 #include "platform/data/BuildSettings.h"
 #include "platform/data/Resources.h"
@@ -68,6 +71,9 @@ void PaintPauseOverlay(DrawList2D& list) {
   for (const TextQuad& q : layout.quads) list.AddRect(q.min, q.max, Rgba::White(), &font.atlas(), q.uvMin, q.uvMax);
 }
 
+// Frames a headless `--runs` run waits for each result: ten minutes at 60 frames a second.
+constexpr long long kHeadlessFramesPerResult = 10LL * 60 * 60;
+
 struct RunState {
   int frames = 0;
   int results = 0;
@@ -90,8 +96,42 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
   // Every service installed below is removed again, in reverse order, however this ends.
   const ServiceOwner::Scope services = ServiceOwner::Process().Begin();
   if (options.logFile && !LogSinks::SetFile(*options.logFile)) return 1;
-  Screen::SetSize(options.width, options.height);
 
+  // Every file the options name is read and checked before anything is written: a start that
+  // is refused leaves the preference store (and the data directory) exactly as it was.
+  std::string error;
+  std::optional<Timeline> timeline;
+  if (options.input) {
+    timeline = Timeline::Load(*options.input, error);
+    if (!timeline) {
+      Fail(error);
+      return 2;
+    }
+  }
+  const std::filesystem::path assetsPath = options.assets ? std::filesystem::path(*options.assets)
+                                                          : std::filesystem::path(TINTRAIL_ASSETS_DIR);
+  if (std::error_code ec; options.assets && !std::filesystem::is_directory(assetsPath, ec)) {
+    Fail("assets folder \"" + assetsPath.generic_string() + "\" does not exist or is not a folder");
+    return 2;
+  }
+  BuildSettings settings;
+  const std::filesystem::path settingsPath =
+      options.settings ? std::filesystem::path(*options.settings) : assetsPath / "settings/build.json";
+  {
+    std::string text;
+    std::string why;
+    if (!ReadFileWithLimit(settingsPath, BuildSettings::kMaxFileBytes, text, why)) {
+      Fail("build settings \"" + settingsPath.generic_string() + "\": " + why);
+      // A file the command line names that is no file is a bad command line.
+      return options.settings ? 2 : 1;
+    }
+    if (!ParseBuildSettings(text, settingsPath, settings, error)) {
+      Fail(error);
+      return 1;
+    }
+  }
+
+  Screen::SetSize(options.width, options.height);
   const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
   Engine engine(EngineOptions{seed});
   RegisterPaths(engine.registry());
@@ -101,24 +141,13 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
   if (hooks.registerTypes) hooks.registerTypes(engine.registry());
 
   // Everything the designers made, checked before anything runs.
-  AssetStore assets(engine.registry(), options.assets ? std::filesystem::path(*options.assets)
-                                                      : std::filesystem::path(TINTRAIL_ASSETS_DIR));
-  std::string error;
+  AssetStore assets(engine.registry(), assetsPath);
   if (!assets.Load(error)) {
     Fail(error);
     return 1;
   }
   Resources::SetStore(&assets);
   engine.SetSceneSource(&assets);
-
-  BuildSettings settings;
-  const std::filesystem::path settingsPath =
-      options.settings ? std::filesystem::path(*options.settings)
-                       : std::filesystem::path(options.assets ? *options.assets : TINTRAIL_ASSETS_DIR) / "settings/build.json";
-  if (!LoadBuildSettings(settingsPath, settings, error)) {
-    Fail(error);
-    return 1;
-  }
 
   PreferenceStore prefs = PreferenceStore::OpenDefault(options.dataDir);
   PlayerPrefs::SetStore(&prefs);
@@ -142,14 +171,7 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
   render.AddUiPainter([&paused](DrawList2D& list) {
     if (paused) PaintPauseOverlay(list);
   });
-  if (options.input) {
-    auto timeline = Timeline::Load(*options.input, error);
-    if (!timeline) {
-      Fail(error);
-      return 2;
-    }
-    pointer.AddSource(std::make_unique<TimelineSource>(std::move(*timeline)));
-  }
+  if (timeline) pointer.AddSource(std::make_unique<TimelineSource>(std::move(*timeline)));
   if (options.record) pointer.StartRecording();
 
   // Drawing: a window, or offscreen for a headless screenshot, or nothing.
@@ -189,6 +211,12 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
   if (hooks.started) hooks.started(engine);
 
   RunState run;
+  // A headless run that counts results has no window to close: when the results do not come
+  // (a game that cannot end a level), it stops after ten simulated minutes a result.
+  std::optional<long long> resultsDueBy;
+  if (options.headless && options.runs && !options.frames)
+    resultsDueBy = static_cast<long long>(*options.runs) * kHeadlessFramesPerResult;
+  bool missedResults = false;
   FramePacer pacer;
   SimulatedClock simulated;
   bool firstDrawn = false;
@@ -240,6 +268,12 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
     if (engine.isQuitting()) break;
     if (lastFrame) break;
     if (options.runs && run.results >= *options.runs) break;
+    if (resultsDueBy && run.frames >= *resultsDueBy) {
+      Log("Stopped after " + std::to_string(run.frames) + " frames with " + std::to_string(run.results) + " of the " +
+          std::to_string(*options.runs) + " results asked for");
+      missedResults = true;
+      break;
+    }
   }
 
   if (options.screenshot && renderer) saveScreenshot(*options.screenshot);
@@ -258,7 +292,7 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
   renderer.reset();
   PlayerPrefs::SetStore(nullptr);
   Resources::SetStore(nullptr);
-  return 0;
+  return missedResults ? 1 : 0;
 }
 
 int Main(int argc, char** argv, const GameHooks& hooks) {
@@ -276,6 +310,8 @@ int Main(int argc, char** argv, const GameHooks& hooks) {
     std::printf("tintrail %s\n", TINTRAIL_VERSION);
     return 0;
   }
+  // The program's own output (the summary) has stdout to itself; the log goes to stderr.
+  LogSinks::SetConsoleToStderr(true);
   return RunApp(parsed.options, hooks);
 }
 

@@ -30,12 +30,23 @@ struct GameHooks {
   std::function<std::unique_ptr<PointerSource>(Engine&)> makeBot;
 };
 
-/// Runs the program; returns the process exit code (0 done, 1 failed to start, 2 bad
-/// command line or input file).
+/// Runs the program; returns the process exit code:
+/// - 0 done;
+/// - 1 failed to start (broken assets or build settings, no window), or a headless run with
+///   `--runs N` and no `--frames` that saw fewer than N results in N x 36,000 frames (ten
+///   simulated minutes a result; it stops there with a log line);
+/// - 2 a bad input timeline, or a file or folder named by an option (`--input`, `--settings`,
+///   `--assets`) that does not exist, is not a regular file (a folder, a device) or is larger
+///   than its limit.
+/// Every named file is read and checked before the preference store is opened: a refused
+/// start changes nothing on disk (bar the `--log` file). A run ends after `--frames` frames,
+/// after `--runs` results (the frame that brings the last one is the last frame), or when the
+/// window closes.
 int RunApp(const AppOptions& options, const GameHooks& hooks);
 
 /// Parses `argv` and runs: `--help` and `--version` print and return 0; a bad command line
-/// prints the reason and the usage to stderr and returns 2.
+/// prints the reason and the usage to stderr and returns 2. Log lines go to stderr (and the
+/// `--log` file), so stdout holds only the `--summary` object.
 int Main(int argc, char** argv, const GameHooks& hooks);
 
 }  // namespace platform

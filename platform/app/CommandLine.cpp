@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <functional>
+#include <limits>
+
+#include "platform/math/Text.h"
 
 namespace platform {
 namespace {
@@ -20,8 +23,11 @@ struct Option {
 std::string ParseCount(const std::string& name, const std::string& value, int minimum, std::optional<int>& out) {
   int n = 0;
   const auto r = std::from_chars(value.data(), value.data() + value.size(), n);
+  if (r.ptr == value.data() + value.size() && r.ec == std::errc::result_out_of_range && !value.starts_with('-'))
+    return name + " " + QuoteForMessage(value) + " is too large (at most " +
+           std::to_string(std::numeric_limits<int>::max()) + ")";
   if (r.ec != std::errc() || r.ptr != value.data() + value.size() || n < minimum)
-    return name + " needs a whole number of " + std::to_string(minimum) + " or more, not \"" + value + "\"";
+    return name + " needs a whole number of " + std::to_string(minimum) + " or more, not " + QuoteForMessage(value);
   out = n;
   return {};
 }
@@ -42,8 +48,10 @@ const std::vector<Option>& Options() {
        [](AppOptions& o, const std::string& v) {
          std::uint64_t n = 0;
          const auto r = std::from_chars(v.data(), v.data() + v.size(), n);
+         if (r.ptr == v.data() + v.size() && r.ec == std::errc::result_out_of_range && !v.starts_with('-'))
+           return "--seed " + QuoteForMessage(v) + " is too large (at most 18446744073709551615)";
          if (r.ec != std::errc() || r.ptr != v.data() + v.size() || v.empty())
-           return "--seed needs a whole number of 0 or more, not \"" + v + "\"";
+           return "--seed needs a whole number of 0 or more, not " + QuoteForMessage(v);
          o.seed = n;
          return std::string();
        }},
@@ -68,7 +76,7 @@ const std::vector<Option>& Options() {
            return r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= 16 && out <= 16384;
          };
          if (x == std::string::npos || !whole(v.substr(0, x), w) || !whole(v.substr(x + 1), h))
-           return "--size needs WIDTHxHEIGHT in pixels (16 to 16384 each), not \"" + v + "\"";
+           return "--size needs WIDTHxHEIGHT in pixels (16 to 16384 each), not " + QuoteForMessage(v);
          o.width = w;
          o.height = h;
          return std::string();
@@ -117,7 +125,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     for (const Option& o : Options())
       if (arg == o.name) option = &o;
     if (!option) {
-      result.error = "unknown option \"" + args[i] + "\"";
+      result.error = "unknown option " + QuoteForMessage(args[i]);
       return result;
     }
     std::string value;

@@ -8,6 +8,7 @@ namespace platform {
 namespace {
 struct State {
   bool toStdout = true;
+  bool consoleIsStderr = false;
   std::FILE* file = nullptr;
   bool capturing = false;
   std::vector<std::string> captured;
@@ -22,8 +23,9 @@ State& state() {
 void Log(std::string_view line) {
   State& s = state();
   if (s.toStdout) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
+    std::FILE* console = s.consoleIsStderr ? stderr : stdout;
+    std::fwrite(line.data(), 1, line.size(), console);
+    std::fputc('\n', console);
   }
   if (s.file) {
     std::fwrite(line.data(), 1, line.size(), s.file);
@@ -34,6 +36,7 @@ void Log(std::string_view line) {
 }
 
 void LogSinks::SetStdout(bool on) { state().toStdout = on; }
+void LogSinks::SetConsoleToStderr(bool on) { state().consoleIsStderr = on; }
 
 bool LogSinks::SetFile(const std::string& path) {
   State& s = state();

@@ -9,14 +9,17 @@
 
 namespace platform {
 
-/// Writes `line` as one line to every active sink (stdout by default).
+/// Writes `line` as one line to every active sink (the console, stdout by default).
 void Log(std::string_view line);
 
 /// Where log lines go. One process-wide configuration; the engine and tests set it.
 class LogSinks {
  public:
-  /// Lines to stdout (on by default).
+  /// Lines to the console (on by default): stdout, or stderr after `SetConsoleToStderr(true)`.
   static void SetStdout(bool on);
+  /// Console lines go to stderr instead of stdout, leaving stdout to a program's own output
+  /// (the executable's summary).
+  static void SetConsoleToStderr(bool on);
   /// Lines appended to `path` as well; an empty path closes the file. False when it cannot be
   /// opened (the reason goes to stderr).
   static bool SetFile(const std::string& path);
@@ -29,7 +32,7 @@ class LogSinks {
   static bool IsCapturing();
 };
 
-/// Collects log lines for its lifetime and silences stdout meanwhile (tests).
+/// Collects log lines for its lifetime and silences the console meanwhile (tests).
 class LogCapture {
  public:
   LogCapture();

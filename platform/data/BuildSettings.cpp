@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/ReadFile.h"
 #include "platform/data/Json.h"
+#include "platform/math/Text.h"
 
 namespace platform {
 namespace {
@@ -15,8 +17,11 @@ namespace {
 bool IsLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 bool IsKeyCharacter(char c) { return IsLetterOrDigit(c) || c == '_' || c == '-'; }
 bool IsLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+// A character of an object name: anything but the control characters (UTF-8 passes).
+bool IsNameCharacter(char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7F; }
 
-// One setting: where it goes and what form it must have. `length` 0 means any non-empty text.
+// One setting: where it goes and what form it must have. `length` 0 means a text of 1 to
+// `kMaxNameBytes` bytes.
 struct Rule {
   const char* key;
   std::string BuildSettings::*member;
@@ -24,6 +29,10 @@ struct Rule {
   bool (*accepts)(char);
   const char* form;
 };
+
+// The receiver names a scene object and is shown in log lines: short, and no control
+// character that a terminal would act on.
+constexpr std::size_t kMaxNameBytes = 64;
 
 constexpr const char* kUnitForm = "16 lowercase hexadecimal characters";
 
@@ -37,12 +46,13 @@ const Rule kRules[] = {
     {"interstitialIos", &BuildSettings::interstitialIos, 16, IsLowerHex, kUnitForm},
     {"rewardedIos", &BuildSettings::rewardedIos, 16, IsLowerHex, kUnitForm},
     {"attributionDevKey", &BuildSettings::attributionDevKey, 22, IsLetterOrDigit, "22 letters and digits"},
-    {"attributionReceiver", &BuildSettings::attributionReceiver, 0, nullptr, "a text that is not empty"},
+    {"attributionReceiver", &BuildSettings::attributionReceiver, 0, IsNameCharacter,
+     "an object name of 1 to 64 bytes without control characters"},
 };
 
 bool Fits(const Rule& rule, const std::string& value) {
-  if (rule.length == 0) return !value.empty();
-  return value.size() == rule.length && std::all_of(value.begin(), value.end(), rule.accepts);
+  const bool sized = rule.length == 0 ? !value.empty() && value.size() <= kMaxNameBytes : value.size() == rule.length;
+  return sized && std::all_of(value.begin(), value.end(), rule.accepts);
 }
 
 // The setting whose name is within three edits of `key`, or null.
@@ -51,6 +61,9 @@ const char* Nearest(const std::string& key) {
   std::size_t bestDistance = 4;
   for (const Rule& rule : kRules) {
     const std::string name = rule.key;
+    // More than three bytes longer or shorter is more than three edits away (and a long key
+    // must not cost a long comparison).
+    if (key.size() > name.size() + 3 || key.size() + 3 < name.size()) continue;
     std::vector<std::size_t> row(name.size() + 1);
     for (std::size_t j = 0; j <= name.size(); ++j) row[j] = j;
     for (std::size_t i = 1; i <= key.size(); ++i) {
@@ -85,7 +98,7 @@ std::string BuildSettings::Redacted() const {
     const std::string& value = this->*rule.member;
     out += rule.key;
     out += ": ";
-    if (rule.member == &BuildSettings::attributionReceiver) out += "\"" + value + "\"";
+    if (rule.member == &BuildSettings::attributionReceiver) out += QuoteForMessage(value, kMaxNameBytes);
     else out += value.empty() ? "unset" : "set";
   }
   return out + "}";
@@ -95,12 +108,12 @@ std::filesystem::path BuildSettings::DefaultPath() {
   return std::filesystem::path(TINTRAIL_ASSETS_DIR) / "settings" / "build.json";
 }
 
-bool LoadBuildSettings(const std::filesystem::path& path, BuildSettings& out, std::string& error) {
+bool ParseBuildSettings(std::string_view text, const std::filesystem::path& path, BuildSettings& out, std::string& error) {
   const std::string file = "build settings \"" + path.generic_string() + "\": ";
   Json doc;
   std::string why;
   // A syntax error must not quote the text: it may be in the middle of a key.
-  if (!ReadJsonFile(path, doc, why, JsonErrorDetail::PositionOnly)) {
+  if (!ParseJson(text, doc, why, JsonErrorDetail::PositionOnly)) {
     error = file + why;
     return false;
   }
@@ -139,6 +152,16 @@ bool LoadBuildSettings(const std::filesystem::path& path, BuildSettings& out, st
   }
   out = std::move(read);
   return true;
+}
+
+bool LoadBuildSettings(const std::filesystem::path& path, BuildSettings& out, std::string& error) {
+  std::string text;
+  std::string why;
+  if (!ReadFileWithLimit(path, BuildSettings::kMaxFileBytes, text, why)) {
+    error = "build settings \"" + path.generic_string() + "\": " + why;
+    return false;
+  }
+  return ParseBuildSettings(text, path, out, error);
 }
 
 namespace {

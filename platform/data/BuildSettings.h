@@ -2,8 +2,10 @@
 // Service keys and ad-unit identifiers of a build: read from a settings file, never written
 // in code, and never echoed (a key is a secret).
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -21,8 +23,12 @@ struct BuildSettings {
   std::string rewardedIos;
   /// The attribution service's developer key: 22 letters and digits. Secret.
   std::string attributionDevKey;
-  /// Name of the scene object that receives the attribution service's callbacks (non-empty).
+  /// Name of the scene object that receives the attribution service's callbacks: 1 to 64
+  /// bytes, no control characters (it appears in log lines).
   std::string attributionReceiver;
+
+  /// The largest settings file read: 64 KiB (the nine settings with comments take about 1 KiB).
+  static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 10;
 
   /// A one-line description for logs, with every key and identifier hidden: only which
   /// settings are set and the receiver's name.
@@ -39,10 +45,14 @@ struct BuildSettings {
   static std::filesystem::path DefaultPath();
 };
 
-/// Reads the JSON settings file at `path` (comments allowed) into `out`. Every setting must
-/// be present, a text of the right form; an unknown key is an error too. On failure returns
-/// false and sets `error` to one message naming the file and the setting (never any part of
-/// its value; a syntax error gives only the line and column); `out` is then unchanged.
+/// Reads the JSON settings file at `path` (comments allowed) into `out`. The file must be a
+/// regular file of at most `BuildSettings::kMaxFileBytes` bytes. Every setting must be present,
+/// a text of the right form; an unknown key is an error too. On failure returns false and sets
+/// `error` to one message naming the file and the setting (never any part of its value or of
+/// an unknown key; a syntax error or a number too large gives only the line and column);
+/// `out` is then unchanged.
 bool LoadBuildSettings(const std::filesystem::path& path, BuildSettings& out, std::string& error);
+/// `LoadBuildSettings` on `text` already read from `path` (which only names it in messages).
+bool ParseBuildSettings(std::string_view text, const std::filesystem::path& path, BuildSettings& out, std::string& error);
 
 }  // namespace platform

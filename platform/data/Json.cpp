@@ -38,6 +38,30 @@ std::string WithoutExceptionId(const char* what) {
   return message;
 }
 
+// Finds where a number too large for a double starts: nlohmann reports such a number
+// without a position, so the text is read again by a pass that only records positions.
+class NumberOverflowFinder final : public nlohmann::json_sax<Json> {
+ public:
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception&) override {
+    // `position` counts the bytes read, the token's last one included.
+    start = position >= token.size() ? position - token.size() + 1 : 1;
+    return false;
+  }
+  std::size_t start = 0;  // byte offset of the number, from 1; 0 when none was found
+};
+
 }  // namespace
 
 bool ParseJson(std::string_view text, Json& out, std::string& error, JsonErrorDetail detail) {
@@ -81,6 +105,13 @@ bool ParseJson(std::string_view text, Json& out, std::string& error, JsonErrorDe
       const auto colon = column == std::string::npos ? column : message.find(": ", column);
       if (colon != std::string::npos) error += message.substr(colon);
     }
+    return false;
+  } catch (const Json::out_of_range& e) {
+    // The one range fault of parsing (406): a number beyond a double's range.
+    NumberOverflowFinder finder;
+    Json::sax_parse(text.begin(), text.end(), &finder, nlohmann::detail::input_format_t::json, true, true);
+    error = finder.start > 0 ? "number too large at " + Position(text, finder.start) : std::string("number too large");
+    if (detail == JsonErrorDetail::Full) error += ": " + WithoutExceptionId(e.what());
     return false;
   } catch (const Json::exception& e) {
     error = detail == JsonErrorDetail::Full ? WithoutExceptionId(e.what()) : std::string("the text is not JSON");

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstdlib>
+#include <system_error>
 
+#include "platform/core/ReadFile.h"
 #include "platform/math/Text.h"
 
 namespace platform {
@@ -29,9 +30,14 @@ std::vector<std::string_view> Words(std::string_view s) {
   return out;
 }
 
-template <class T> bool ParseNumber(std::string_view word, T& out) {
+// How a word read as a number came out.
+enum class NumberRead { Ok, NotANumber, TooLarge };
+
+template <class T> NumberRead ParseNumber(std::string_view word, T& out) {
   const auto result = std::from_chars(word.data(), word.data() + word.size(), out);
-  return result.ec == std::errc() && result.ptr == word.data() + word.size();
+  if (result.ptr != word.data() + word.size()) return NumberRead::NotANumber;
+  if (result.ec == std::errc::result_out_of_range) return NumberRead::TooLarge;
+  return result.ec == std::errc() ? NumberRead::Ok : NumberRead::NotANumber;
 }
 }  // namespace
 
@@ -42,26 +48,48 @@ std::optional<Timeline> Timeline::Parse(std::string_view text, std::string_view 
   while (start <= text.size()) {
     ++lineNumber;
     const auto newline = text.find('\n', start);
-    const std::string_view line =
-        Trim(text.substr(start, newline == std::string_view::npos ? std::string_view::npos : newline - start));
+    const std::string_view raw = text.substr(start, newline == std::string_view::npos ? std::string_view::npos : newline - start);
+    const std::string_view line = Trim(raw);
     start = newline == std::string_view::npos ? text.size() + 1 : newline + 1;
     if (line.empty() || line.front() == '#') continue;
-    auto fail = [&](const std::string& why) {
-      error = std::string(sourceName) + ":" + std::to_string(lineNumber) + ": " + why;
+    auto fail = [&](std::string_view at, const std::string& why) {
+      // Columns count bytes from 1, as editors show them for ASCII text.
+      const std::size_t column = static_cast<std::size_t>(at.data() - raw.data()) + 1;
+      error = std::string(sourceName) + ":" + std::to_string(lineNumber) + ":" + std::to_string(column) + ": " + why;
       return std::nullopt;
     };
     const auto words = Words(line);
-    if (words.size() != 4) return fail("expected <frame> <down|move|up> <x> <y>");
+    if (words.size() != 4) return fail(line, "expected <frame> <down|move|up> <x> <y>");
     int frame = 0;
-    if (!ParseNumber(words[0], frame) || frame < 0) return fail("the frame must be a whole number of 0 or more");
+    const NumberRead frameRead = ParseNumber(words[0], frame);
+    if (frameRead == NumberRead::TooLarge && words[0].front() != '-')
+      return fail(words[0], "the frame " + QuoteForMessage(words[0]) + " is too large (at most " +
+                                std::to_string(kMaxFrame) + ")");
+    if (frameRead != NumberRead::Ok || frame < 0)
+      return fail(words[0], "the frame must be a whole number of 0 or more, not " + QuoteForMessage(words[0]));
     PointerEvent event;
     if (words[1] == "down") event.action = PointerAction::Down;
     else if (words[1] == "move") event.action = PointerAction::Move;
     else if (words[1] == "up") event.action = PointerAction::Up;
-    else return fail("unknown action \"" + std::string(words[1]) + "\" (down, move or up)");
-    if (!ParseNumber(words[2], event.position.x) || !ParseNumber(words[3], event.position.y) ||
-        !std::isfinite(event.position.x) || !std::isfinite(event.position.y))
-      return fail("x and y must be numbers");
+    else return fail(words[1], "unknown action " + QuoteForMessage(words[1]) + " (down, move or up)");
+    for (int axis = 0; axis < 2; ++axis) {
+      const std::string_view word = words[2 + static_cast<std::size_t>(axis)];
+      float& value = axis == 0 ? event.position.x : event.position.y;
+      const std::string name = axis == 0 ? "x" : "y";
+      switch (ParseNumber(word, value)) {
+        case NumberRead::Ok:
+          if (!std::isfinite(value)) return fail(word, name + " must be a finite number, not " + QuoteForMessage(word));
+          break;
+        case NumberRead::NotANumber:
+          return fail(word, name + " must be a number, not " + QuoteForMessage(word));
+        case NumberRead::TooLarge:
+          // Out of range is also a value too close to zero for a float: that one is 0.
+          if (std::fabs(std::strtod(std::string(word).c_str(), nullptr)) >= 1.0)
+            return fail(word, name + " " + QuoteForMessage(word) + " is too large for a float (at most about 3.4e38)");
+          value = 0.0f;
+          break;
+      }
+    }
     timeline.events_.push_back({frame, event});
   }
   std::stable_sort(timeline.events_.begin(), timeline.events_.end(),
@@ -70,14 +98,13 @@ std::optional<Timeline> Timeline::Parse(std::string_view text, std::string_view 
 }
 
 std::optional<Timeline> Timeline::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read";
+  std::string text;
+  std::string why;
+  if (!ReadFileWithLimit(path, kMaxFileBytes, text, why)) {
+    error = path + ": " + why;
     return std::nullopt;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return Parse(buffer.str(), path, error);
+  return Parse(text, path, error);
 }
 
 std::string Timeline::ToText() const {

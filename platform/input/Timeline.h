@@ -3,8 +3,10 @@
 //
 // Text form, one event a line: `<frame> <down|move|up> <x> <y>`; frame counted from 0 at
 // start-up, x and y in pixels with the origin at the bottom left. Blank lines and lines
-// starting with `#` are ignored.
+// starting with `#` are ignored. A file holds at most `Timeline::kMaxFileBytes` bytes.
 
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,10 +34,20 @@ struct TimedPointerEvent {
 /// A parsed timeline, ordered by frame (events of one frame keep their order).
 class Timeline {
  public:
+  /// The largest timeline file read: 16 MiB, about three hours of one event a frame at 60
+  /// frames a second (a line takes about 20 bytes).
+  static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+  /// The latest frame an event may name.
+  static constexpr int kMaxFrame = std::numeric_limits<int>::max();
+
   /// Parses the text form. On a malformed line returns nothing and sets `error` to a message
-  /// naming `sourceName` and the line; no event of the text is taken.
+  /// "<sourceName>:<line>:<column>: <what is wrong>" (the column of the word at fault, bytes
+  /// from 1; words are quoted short and with control characters escaped); no event of the
+  /// text is taken.
   static std::optional<Timeline> Parse(std::string_view text, std::string_view sourceName, std::string& error);
-  /// Reads and parses a file; the error names the file.
+  /// Reads and parses the file at `path`; a file that does not exist, is not a regular file
+  /// (a folder, a device) or is larger than `kMaxFileBytes` is refused. Errors start with
+  /// the path.
   static std::optional<Timeline> Load(const std::string& path, std::string& error);
 
   /// The text form of the events.

@@ -1,6 +1,7 @@
 #pragma once
 // Numbers and values as text, the same way in log lines, labels and data files.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,5 +18,12 @@ std::string FormatRgba(const Rgba& color);
 std::optional<Rgba> ParseRgba(std::string_view text);
 /// `(1.0, 2.5, -3.0)`: one decimal each.
 std::string FormatVec3(const Vec3& v);
+
+/// `text` as a message may quote it: in double quotes, cut after `maxBytes` bytes (at a
+/// character boundary, then `..." (N bytes)` with the whole length), with control characters,
+/// DEL, the C1 controls and bytes that are not UTF-8 written as `\n`, `\t`, `\r`, `\"`,
+/// `\\` or `\xNN`. A message built from outside text thus stays short and never carries a
+/// terminal escape sequence.
+std::string QuoteForMessage(std::string_view text, std::size_t maxBytes = 32);
 
 }  // namespace platform

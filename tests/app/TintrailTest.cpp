@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 #include <stb/stb_image.h>
 
 #include "platform/storage/PreferenceStore.h"
@@ -101,15 +102,6 @@ TEST_F(TintrailTest, HelpAndVersion) {
   EXPECT_EQ(version.out.rfind("tintrail ", 0), 0u);
 }
 
-TEST_F(TintrailTest, AMalformedInputTimelineNamesTheFileAndLine) {
-  std::ofstream(dir_ / "input.txt") << "0 down 10 10\n1 jump 10 10\n";
-  const Result r = RunTintrail("--headless --frames 5 --data-dir '" + (dir_ / "data").string() + "' --input '" +
-                           (dir_ / "input.txt").string() + "'",
-                       dir_);
-  EXPECT_EQ(r.exitCode, 2);
-  EXPECT_NE(r.err.find("input.txt:2: unknown action \"jump\""), std::string::npos) << r.err;
-}
-
 TEST_F(TintrailTest, HeadlessScreenshotOfTheDemoHasTheSkyInItsCorner) {
   const auto png = dir_ / "demo.png";
   const Result r = RunTintrail("--headless --scene Demo --frames 30 --size 270x480 --data-dir '" + (dir_ / "data").string() +
@@ -141,12 +133,126 @@ TEST_F(TintrailTest, AHeadlessRunPressesPlayFromATimelineAndLeavesTheStore) {
                            "' --log '" + (dir_ / "log.txt").string() + "'",
                        dir_);
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("\"frames\": 60"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\"level\": 1"), std::string::npos) << r.out;
+  const auto summary = nlohmann::json::parse(r.out, nullptr, /*allow_exceptions=*/false);
+  ASSERT_TRUE(summary.is_object()) << "stdout holds the summary alone: " << r.out;
+  EXPECT_EQ(summary.value("frames", -1), 60);
+  EXPECT_EQ(summary.value("level", -1), 1);
   EXPECT_EQ(ReadFile(dir_ / "rec.txt"), "10 down 270 200\n11 up 270 200\n");
   const std::string log = ReadFile(dir_ / "log.txt");
   EXPECT_NE(log.find("Attribution: started for receiver"), std::string::npos) << log;
   EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "prefs.sqlite3"));
+}
+
+// Every file in `dir` and below with its bytes.
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+    if (entry.is_regular_file()) files[std::filesystem::relative(entry.path(), dir).string()] = ReadFile(entry.path());
+  return files;
+}
+
+// A start that is refused: the options after the data directory, what to set up first, and
+// the exit code and message expected. `{dir}` in the options stands for the test's folder.
+struct RefusedStart {
+  const char* name;
+  const char* options;
+  int exitCode;
+  const char* message;  // `{dir}` stands for the test's folder here too
+  void (*prepare)(const std::filesystem::path& dir);
+};
+
+void Nothing(const std::filesystem::path&) {}
+
+// Turns the store at `file` back to a rollback journal and schema version 0, with one value.
+bool MakeOldStyleStore(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+            sqlite3_exec(db,
+                         "PRAGMA journal_mode = DELETE; PRAGMA user_version = 0;"
+                         "INSERT OR REPLACE INTO prefs(key, value) VALUES ('Level', 7);",
+                         nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return ok;
+}
+
+class RefusedStarts : public TintrailTest, public ::testing::WithParamInterface<RefusedStart> {};
+
+std::string WithDir(std::string text, const std::filesystem::path& dir) {
+  for (auto at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}"))
+    text.replace(at, 5, dir.string());
+  return text;
+}
+
+TEST_P(RefusedStarts, LeaveTheStoreByteForByteAsItWas) {
+  const RefusedStart& c = GetParam();
+  const std::string dataDir = " --data-dir '" + (dir_ / "data").string() + "'";
+  // A store that has been played with, as an older build left it: a rollback journal and
+  // no schema version, both of which an opening would change at once.
+  const Result first = RunTintrail("--headless --frames 3" + dataDir, dir_);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  ASSERT_TRUE(MakeOldStyleStore(dir_ / "data" / "prefs.sqlite3"));
+  const auto before = Snapshot(dir_ / "data");
+  ASSERT_EQ(before.count("prefs.sqlite3"), 1u);
+
+  c.prepare(dir_);
+  const Result r = RunTintrail("--headless --frames 3" + dataDir + " " + WithDir(c.options, dir_), dir_);
+  EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+  EXPECT_NE(r.err.find(WithDir(c.message, dir_)), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+  EXPECT_TRUE(r.out.empty()) << r.out;
+  EXPECT_TRUE(Snapshot(dir_ / "data") == before) << "the refused start changed the data directory";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Start, RefusedStarts,
+    ::testing::Values(
+        RefusedStart{"MissingInput", "--input '{dir}/missing.txt'", 2, "tintrail: {dir}/missing.txt: does not exist", Nothing},
+        RefusedStart{"FolderAsInput", "--input '{dir}'", 2, "tintrail: {dir}: is a folder, not a file", Nothing},
+        RefusedStart{"DeviceAsInput", "--input /dev/zero", 2,
+                     "tintrail: /dev/zero: is not a regular file (a device, a pipe or a socket)", Nothing},
+        RefusedStart{"HugeInput", "--input '{dir}/huge.txt'", 2,
+                     "tintrail: {dir}/huge.txt: is larger than 16777216 bytes, the most it may hold",
+                     [](const std::filesystem::path& dir) {
+                       std::ofstream(dir / "huge.txt") << "0 down 1 1\n";
+                       std::filesystem::resize_file(dir / "huge.txt", (16 << 20) + 1);
+                     }},
+        RefusedStart{"MalformedInput", "--input '{dir}/input.txt'", 2,
+                     "tintrail: {dir}/input.txt:2:3: unknown action \"jump\" (down, move or up)",
+                     [](const std::filesystem::path& dir) { std::ofstream(dir / "input.txt") << "0 down 10 10\n1 jump 10 10\n"; }},
+        RefusedStart{"BadSettings", "--settings '{dir}/build.json'", 1,
+                     "tintrail: build settings \"{dir}/build.json\": setting \"adServiceKey\" is missing",
+                     [](const std::filesystem::path& dir) { std::ofstream(dir / "build.json") << "{}"; }},
+        RefusedStart{"MissingSettings", "--settings '{dir}/none.json'", 2,
+                     "tintrail: build settings \"{dir}/none.json\": does not exist", Nothing},
+        RefusedStart{"DeviceAsSettings", "--settings /dev/zero", 2,
+                     "tintrail: build settings \"/dev/zero\": is not a regular file (a device, a pipe or a socket)", Nothing},
+        RefusedStart{"BadAssets", "--assets '{dir}/assets'", 1, "materials/Red.json",
+                     [](const std::filesystem::path& dir) {
+                       std::filesystem::copy(TINTRAIL_SOURCE_DIR "/assets", dir / "assets", std::filesystem::copy_options::recursive);
+                       std::ofstream(dir / "assets" / "materials" / "Red.json") << "{ \"color\": [0.9, 0.2, ";
+                     }},
+        RefusedStart{"MissingAssets", "--assets '{dir}/nowhere'", 2,
+                     "tintrail: assets folder \"{dir}/nowhere\" does not exist or is not a folder", Nothing}),
+    [](const ::testing::TestParamInfo<RefusedStart>& info) { return std::string(info.param.name); });
+
+TEST_F(TintrailTest, AutoplayWithRunsEndsAndTheSummaryIsAloneOnStdout) {
+  // A result ends the run; a game that cannot end a level stops after ten simulated minutes.
+  const Result r = RunTintrail("--headless --autoplay --runs 1 --summary --seed 3 --data-dir '" + (dir_ / "data").string() + "'",
+                               dir_);
+  const auto summary = nlohmann::json::parse(r.out, nullptr, /*allow_exceptions=*/false);
+  ASSERT_TRUE(summary.is_object()) << "stdout holds one JSON object and nothing else: " << r.out;
+  const int runs = summary.value("runs", -1);
+  const int frames = summary.value("frames", -1);
+  if (runs == 1) {
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_LT(frames, 36000);
+  } else {
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(frames, 36000);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("Stopped after 36000 frames with 0 of the 1 results asked for"), std::string::npos) << r.err;
+  }
+  EXPECT_NE(r.err.find("Attribution: started"), std::string::npos) << "log lines go to stderr: " << r.err;
 }
 
 TEST_F(TintrailTest, ABrokenStoreDoesNotStopTheGame) {
@@ -168,14 +274,6 @@ TEST_F(TintrailTest, BadBuildSettingsStopTheStartWithoutShowingTheKey) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("adServiceKey"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("short-secret-value"), std::string::npos);
-}
-
-// Every file of a folder and its bytes.
-std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadFile(entry.path());
-  return files;
 }
 
 // The shipped Main scene with one mistake a designer could make in it.

@@ -43,7 +43,7 @@ TEST(CommandLine, EveryOptionIsRead) {
 
 struct BadCase {
   std::vector<std::string> args;
-  const char* error;
+  std::string error;
 };
 
 class BadCommandLine : public ::testing::TestWithParam<BadCase> {};
@@ -67,7 +67,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--scene", ""}, "--scene needs a value"},
                       BadCase{{"--ads-fail", "-1"}, "--ads-fail needs a whole number of 0 or more, not \"-1\""},
                       BadCase{{"--ads-fail", "99999999999"},
-                              "--ads-fail needs a whole number of 0 or more, not \"99999999999\""}));
+                              "--ads-fail \"99999999999\" is too large (at most 2147483647)"},
+                      BadCase{{"--frames", "99999999999"}, "--frames \"99999999999\" is too large (at most 2147483647)"},
+                      BadCase{{"--seed", "99999999999999999999"},
+                              "--seed \"99999999999999999999\" is too large (at most 18446744073709551615)"},
+                      BadCase{{"--runs", "-99999999999"}, "--runs needs a whole number of 1 or more, not \"-99999999999\""},
+                      // Outside text is quoted short and with its control characters escaped.
+                      BadCase{{"--\x1b[2Jwipe"}, "unknown option \"--\\x1B[2Jwipe\""},
+                      BadCase{{std::string(5000, 'x')}, "unknown option \"" + std::string(32, 'x') + "...\" (5000 bytes)"}));
 
 TEST(CommandLine, UsageListsEveryOption) {
   const std::string usage = UsageText();

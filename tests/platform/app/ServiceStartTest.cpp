@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EarlyEnd{"BadAssets", [](AppOptions& o, const std::filesystem::path&) { o.assets = (kFixtures / "broken").string(); }, 1},
         EarlyEnd{"BadSettings",
-                 [](AppOptions& o, const std::filesystem::path& dir) { o.settings = (dir / "missing.json").string(); }, 1},
+                 [](AppOptions& o, const std::filesystem::path& dir) { o.settings = (dir / "missing.json").string(); }, 2},
         EarlyEnd{"MissingInput",
                  [](AppOptions& o, const std::filesystem::path& dir) { o.input = (dir / "missing.txt").string(); }, 2},
         EarlyEnd{"UnknownScene", [](AppOptions& o, const std::filesystem::path&) { o.scene = "Nowhere"; }, 1}),

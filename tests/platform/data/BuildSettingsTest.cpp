@@ -108,8 +108,13 @@ const BadValue kBadValues[] = {
     {"rewardedIos", "\" c9c8c7c6c5c4c3c\"", kUnitForm},
     {"attributionDevKey", "\"QWXZJKQVZWXJ7Q9V3K2Z8\"", "must be 22 letters and digits"},
     {"attributionDevKey", "\"QWXZJKQVZWXJ7Q9V3K2Z8_\"", "must be 22 letters and digits"},
-    {"attributionReceiver", "\"\"", "must be a text that is not empty"},
-    {"attributionReceiver", "[\"QZXWV\"]", "must be a text that is not empty, found a list"},
+    {"attributionReceiver", "\"\"", "must be an object name of 1 to 64 bytes without control characters"},
+    {"attributionReceiver", "[\"QZXWV\"]",
+     "must be an object name of 1 to 64 bytes without control characters, found a list"},
+    // The receiver appears in log lines: no terminal escape, nothing long.
+    {"attributionReceiver", "\"QZ\\u001b[2JXW\"", "must be an object name of 1 to 64 bytes without control characters"},
+    {"attributionReceiver", "\"" + std::string(65, 'Q') + "\"",
+     "must be an object name of 1 to 64 bytes without control characters"},
 };
 
 class BuildSettingsBadValueTest : public ::testing::TestWithParam<BadValue> {};
@@ -141,7 +146,7 @@ TEST(BuildSettingsTest, MissingUnknownAndBrokenFilesAreClearErrorsWithoutValues)
   std::string error;
 
   EXPECT_FALSE(LoadBuildSettings(path, settings, error));
-  EXPECT_EQ(error, prefix + "cannot be read");
+  EXPECT_EQ(error, prefix + "does not exist");
 
   auto values = GoodValues();
   values.erase("rewardedIos");
@@ -169,6 +174,48 @@ TEST(BuildSettingsTest, MissingUnknownAndBrokenFilesAreClearErrorsWithoutValues)
   folder.Write("build.json", "[1, 2]");
   EXPECT_FALSE(LoadBuildSettings(path, settings, error));
   EXPECT_EQ(error, prefix + "expected a table of settings, found a list");
+
+  // A number beyond a double's range: its line and column, not the number.
+  values = GoodValues();
+  folder.Write("build.json", ToJson(values, "bannerIos", "1e999"));
+  EXPECT_FALSE(LoadBuildSettings(path, settings, error));
+  EXPECT_EQ(error, prefix + "number too large at line 7, column 16");
+}
+
+TEST(BuildSettingsTest, AHugeUnknownKeyIsRefusedAtOnceWithoutBeingQuoted) {
+  TempFolder folder;
+  auto values = GoodValues();
+  values[std::string(10 << 20, 'Q')] = "x";
+  folder.Write("build.json", ToJson(values));
+  BuildSettings settings;
+  std::string error;
+  EXPECT_FALSE(LoadBuildSettings(folder.path() / "build.json", settings, error));
+  EXPECT_NE(error.find("is larger than 65536 bytes, the most it may hold"), std::string::npos) << error.substr(0, 200);
+
+  // Under the size limit, a long unknown key is not compared letter by letter with every name.
+  values = GoodValues();
+  values[std::string(60000, 'Q')] = "x";
+  folder.Write("build.json", ToJson(values));
+  EXPECT_FALSE(LoadBuildSettings(folder.path() / "build.json", settings, error));
+  EXPECT_NE(error.find("a setting has an unknown name; the settings are"), std::string::npos) << error.substr(0, 200);
+  EXPECT_EQ(error.find("QQQQ"), std::string::npos);
+}
+
+TEST(BuildSettingsTest, WhatIsNotARegularFileIsRefusedByName) {
+  TempFolder folder;
+  BuildSettings settings;
+  std::string error;
+  EXPECT_FALSE(LoadBuildSettings("/dev/zero", settings, error));
+  EXPECT_EQ(error, "build settings \"/dev/zero\": is not a regular file (a device, a pipe or a socket)");
+  EXPECT_FALSE(LoadBuildSettings(folder.path(), settings, error));
+  EXPECT_EQ(error, "build settings \"" + folder.path().generic_string() + "\": is a folder, not a file");
+}
+
+TEST(BuildSettingsTest, RedactedQuotesTheReceiverEscaped) {
+  BuildSettings settings;
+  settings.attributionReceiver = "Receiver\x1b]0;title\x07";
+  EXPECT_NE(settings.Redacted().find("attributionReceiver: \"Receiver\\x1B]0;title\\x07\""), std::string::npos)
+      << settings.Redacted();
 }
 
 }  // namespace

@@ -45,6 +45,17 @@ TEST(JsonTest, SyntaxErrorsNameLineAndColumnAndMayHideTheText) {
   EXPECT_FALSE(ParseJson("", doc, error));
 }
 
+TEST(JsonTest, ANumberBeyondADoublesRangeNamesItsLineAndColumn) {
+  Json doc;
+  std::string error;
+  EXPECT_FALSE(ParseJson("{\n  \"a\": [1,\n    -1e400]\n}", doc, error, JsonErrorDetail::PositionOnly));
+  EXPECT_EQ(error, "number too large at line 3, column 5");
+  EXPECT_FALSE(ParseJson("[2e308]", doc, error));
+  EXPECT_EQ(error, "number too large at line 1, column 2: number overflow parsing '2e308'");
+  // A long integer is read as a double, which holds it.
+  EXPECT_TRUE(ParseJson("[123456789012345678901234567890]", doc, error)) << error;
+}
+
 TEST(JsonTest, UnreadableFileSaysSo) {
   Json doc;
   std::string error;

@@ -27,6 +27,33 @@ TEST(Rgba, TextFormRoundTripsToThreeDecimals) {
   EXPECT_FALSE(ParseRgba("RGBA(1, x, 3, 4)"));
 }
 
+struct QuoteCase {
+  std::string text;
+  std::size_t maxBytes;
+  std::string quoted;
+};
+
+class QuoteForMessageTest : public ::testing::TestWithParam<QuoteCase> {};
+
+TEST_P(QuoteForMessageTest, IsShortAndCarriesNoControlCharacter) {
+  EXPECT_EQ(QuoteForMessage(GetParam().text, GetParam().maxBytes), GetParam().quoted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, QuoteForMessageTest,
+    ::testing::Values(QuoteCase{"jump", 32, "\"jump\""}, QuoteCase{"", 32, "\"\""},
+                      QuoteCase{"a\"b\\c", 32, "\"a\\\"b\\\\c\""},
+                      QuoteCase{"\x1b[2J\n\t\r\x7f", 32, "\"\\x1B[2J\\n\\t\\r\\x7F\""},
+                      // UTF-8 letters pass; the C1 control U+009B and bytes that are not UTF-8 do not.
+                      QuoteCase{"caf\xc3\xa9", 32, "\"caf\xc3\xa9\""},
+                      QuoteCase{"\xc2\x9b" "31m", 32, "\"\\xC2\\x9B31m\""},
+                      QuoteCase{"\xff\xc3", 32, "\"\\xFF\\xC3\""},
+                      QuoteCase{"\xc0\xaf", 32, "\"\\xC0\\xAF\""},  // an overlong "/"
+                      // Cut after the limit, never inside a character, with the whole length.
+                      QuoteCase{"abcdefgh", 4, "\"abcd...\" (8 bytes)"},
+                      QuoteCase{"abc\xc3\xa9z", 4, "\"abc...\" (6 bytes)"},
+                      QuoteCase{"abcd", 4, "\"abcd\""}));
+
 TEST(FormatVec3, OneDecimal) { EXPECT_EQ(FormatVec3(Vec3(1, 2.26f, -3)), "(1.0, 2.3, -3.0)"); }
 
 }  // namespace
