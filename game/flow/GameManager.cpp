@@ -1,5 +1,7 @@
 #include "game/flow/GameManager.h"
 
+#include <string>
+
 #include "game/ads/AdsManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PanelManager.h"
@@ -65,6 +67,21 @@ void GameManager::SetState(States state) {
     return;
   }
   gameState = state;
+}
+
+bool GameManager::ClaimRunEnd(States result, std::string_view by) {
+  if (result != States::GameOver && result != States::Completed) {
+    platform::Log(std::string(by) + ": a run ends only in GameOver or Completed, not in state " +
+                  std::to_string(static_cast<int>(result)));
+    return false;
+  }
+  if (IsRunOver()) {
+    platform::Log(std::string(by) + ": the run already ended in " +
+                  (gameState == States::GameOver ? "GameOver" : "Completed") + ", this end is ignored");
+    return false;
+  }
+  gameState = result;
+  return true;
 }
 
 void GameManager::Replay() { platform::SceneManager::LoadScene(platform::SceneManager::GetActiveSceneName()); }

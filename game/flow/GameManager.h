@@ -1,6 +1,8 @@
 #pragma once
 // The game's one state and the start-up that follows every load of the scene.
 
+#include <string_view>
+
 #include "game/flow/States.h"
 #include "platform/core/Component.h"
 
@@ -40,6 +42,17 @@ class GameManager : public platform::Component {
   void SetState(States state);
   /// Reloads the active scene by its name.
   void Replay();
+
+  /// True once the run of this scene has its result: the state is `GameOver` or `Completed`.
+  bool IsRunOver() const { return gameState == States::GameOver || gameState == States::Completed; }
+  /// Claims the one result of this scene's run. When the run has no result yet, the state
+  /// becomes `result` (`GameOver` or `Completed`) and the call returns true: the caller then
+  /// shows its screen and stores what the result stores. Once the run has a result, the call
+  /// logs the refused end (naming `by`, the caller) and returns false, leaving the state, the
+  /// store and the panels alone, so a player never sees a second result. Any other `result`
+  /// is refused with a log line. Every end of a run (the run controller's celebration and game
+  /// over, the finish and death triggers) goes through here.
+  bool ClaimRunEnd(States result, std::string_view by);
 
   static void Describe(platform::Fields<GameManager>& f);
 

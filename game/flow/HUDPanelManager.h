@@ -14,7 +14,8 @@ class Text;
 namespace game {
 
 /// Controller of the HUD panel: level texts, the first tip, the perfect animation, and the
-/// first press that starts play.
+/// first press that starts play. Needs the game manager on "Canvas" in its scene (checked
+/// when the scene loads).
 class HUDPanelManager : public platform::Component {
  public:
   /// Progress through the level (0 to the summed path length, world units); maximum and
@@ -49,6 +50,9 @@ class HUDPanelManager : public platform::Component {
   static void Describe(platform::Fields<HUDPanelManager>& f);
 
  private:
+  /// The first entry of `tips`, or null.
+  platform::GameObject* FirstTip() const;
+
   bool hideTip = false;
   bool _isPerfect = false;
 };

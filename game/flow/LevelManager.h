@@ -11,7 +11,8 @@ class LevelManager : public platform::Component {
  public:
   /// The stored level number (1 when absent).
   int GetLevel() const;
-  /// Stores the stored level number plus one (read again, so each call advances by one).
+  /// Stores the stored level number plus one (read again, so each call advances by one); the
+  /// number stops at the largest int instead of wrapping.
   void SaveLevel();
   /// Stores 1 under "LevelUp" for true, 0 for false.
   void LevelUp(bool state);

@@ -1,5 +1,6 @@
 #include "game/flow/ScoreManager.h"
 
+#include "game/util/AddCapped.h"
 #include "game/util/PrefKeys.h"
 #include "platform/storage/PlayerPrefs.h"
 
@@ -15,7 +16,7 @@ void ScoreManager::Awake() {
 void ScoreManager::OnApplicationQuit() { ClearScore(); }
 
 void ScoreManager::UpdateScore(int _score) {
-  score += _score;
+  score = AddCapped(score, _score);
   PlayerPrefs::SetInt(keys::Score, score);
 }
 

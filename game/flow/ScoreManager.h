@@ -13,7 +13,8 @@ class ScoreManager : public platform::Component {
   /// Quitting clears the stored running total.
   void OnApplicationQuit() override;
 
-  /// Adds `_score` to the running total and stores it under "Score".
+  /// Adds `_score` to the running total and stores it under "Score"; the total stops at the
+  /// largest int instead of wrapping.
   void UpdateScore(int _score);
   int GetScore() const { return score; }
   /// Replaces the coin count with `_coin` and stores it under "Coin".

@@ -1,6 +1,7 @@
 #pragma once
 // The root component of every level template: assembles the track of one run.
 
+#include <string>
 #include <vector>
 
 #include "game/levels/CustomData.h"
@@ -58,6 +59,9 @@ class Level : public platform::Component {
   void CreateExit();
   /// Collects `listPaths` and places the water below the track.
   void Init();
+  /// Empty when the run controller and the chosen part indices allow building the track,
+  /// else the reason (no controller, a part index without template, too few colours).
+  std::string MissingForAssembly() const;
 
   std::vector<int> listGroupID;
   // The depth tables: indices into the run controller's `listParts` (at least 22 templates).

@@ -19,7 +19,13 @@ Ref<LevelGenerate> LevelGenerate::_lg;
 void LevelGenerate::Describe(platform::Fields<LevelGenerate>& f) {
   f.Field("levelNormal", &LevelGenerate::levelNormal)
       .Field("levelBonus", &LevelGenerate::levelBonus)
-      .Field("stepBonus", &LevelGenerate::stepBonus);
+      .Field("stepBonus", &LevelGenerate::stepBonus)
+      .Apply(&LevelGenerate::CheckTemplates);
+}
+
+std::string LevelGenerate::CheckTemplates() {
+  if (levelNormal.empty()) return "field \"levelNormal\": holds no level template; the play order needs at least one";
+  return {};
 }
 
 void LevelGenerate::Awake() {

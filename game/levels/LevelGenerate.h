@@ -50,6 +50,8 @@ class LevelGenerate : public platform::Component {
   static void Describe(platform::Fields<LevelGenerate>& f);
 
  private:
+  /// A play order needs at least one normal level template: a scene without one does not load.
+  std::string CheckTemplates();
   void MixerNormalLevel(bool _mixed);
   void MixerBonusLevel(bool _mixed);
   void SetLevelItems(const std::vector<platform::Ref<platform::GameObject>>& _level, const std::vector<int>& _index,

@@ -55,8 +55,9 @@ class PathPart : public platform::Component {
   /// Creates the part's package from the run controller's first package template and fills
   /// it with one pixel group of `_packageName`.
   void createPixelItem(const std::string& _packageName);
-  /// The number of pixel blocks in this part's package that stand on paths of the
-  /// package's colour (0 or more); the part must have a package.
+  /// The number of pixel blocks in this part's package that stand on lanes of the colour
+  /// the hero takes at the part's pad, `colorIdPart` (0 or more). A part without a package,
+  /// or whose package found no group, counts 0.
   int correctCounter();
 
   /// First frame: prepares the follow camera and colours the jump icon.
@@ -67,6 +68,9 @@ class PathPart : public platform::Component {
   static void Describe(platform::Fields<PathPart>& f);
 
  private:
+  /// A part needs its path and its start and end markers.
+  std::string CheckFields();
+
   platform::Vec3 posRound{0.0f, 0.0f, 0.0f};
   float distanceTravelled = 0.0f;
   platform::Vec3 offsetCam{0.0f, 0.0f, 0.0f};

@@ -1,6 +1,7 @@
 #pragma once
 // The run controller and the run's score, pixel and fever counters.
 
+#include <string>
 #include <vector>
 
 #include "game/levels/CustomData.h"
@@ -82,6 +83,9 @@ class MainController : public platform::Component {
   /// Fever mode is running.
   bool isFever = false;
 
+  /// Track part templates a run needs in `listParts` (part indices 0 to 21).
+  static constexpr int kPartCount = 22;
+
   /// Creation: singleton registration.
   void Awake() override;
   /// First frame: counters reset, `levelManager` taken from "Canvas", `Init`.
@@ -111,11 +115,17 @@ class MainController : public platform::Component {
   int coin() const { return _coin; }
   /// Stores the count, shows it on the HUD, pulses and stores it in the progress store.
   void SetCoin(int v);
+  /// `SetCoin` with the count plus `_add` (a pick-up adds 1); the count stops at the largest
+  /// int instead of wrapping.
+  void AddCoin(int _add);
   /// Run score.
   int score() const { return _score; }
   /// Stores the score, shows it on the HUD, pulses and adds one point to the stored running
   /// total (on every assignment, whatever the value).
   void SetScore(int v);
+  /// `SetScore` with the score plus `_add` (a cube of the hero's colour adds 1); the score
+  /// stops at the largest int instead of wrapping.
+  void AddScore(int _add);
   /// Blocks of the hero's colour in the section's track part, taken at its jump pad.
   int percentCounter() const { return _percentCounter; }
   /// Stores the value; nothing else.
@@ -129,9 +139,18 @@ class MainController : public platform::Component {
   /// Stores the value and runs `CalculateFever` with it: gauge fill and fever start.
   void SetCounterFever(int v);
 
-  /// Schedules `_len` haptic pulses of strength `_type` (0 light, 1 medium, 2 heavy), the
-  /// first after `_time` seconds.
+  /// Schedules one haptic pulse after `_time` seconds (delayed call "tapticRun"). The
+  /// bookkeeping is shared by all calls and reset by each: every pending pulse plays the
+  /// strength `_type` of the latest call (0 light, 1 medium, 2 heavy), and once `_len` pulses
+  /// have run since that call the pulses still pending are cancelled.
   void callTaptic(float _time, int _len, int _type);
+
+  /// The level number (as the player sees it) of this scene's run, read when the run was
+  /// prepared; 0 before that.
+  int levelPlayed() const { return levelNumber_; }
+  /// The palette material of colour id `colorId`, or null (with a log line) for an id outside
+  /// `listColorMat`.
+  platform::Material* MaterialOf(int colorId) const;
 
   static void Describe(platform::Fields<MainController>& f);
 
@@ -151,6 +170,8 @@ class MainController : public platform::Component {
   void finishFever();
   /// One scheduled haptic pulse (the delayed call "tapticRun").
   void tapticRun();
+  /// Empty when the designer values a run needs are set, else which one is missing.
+  std::string MissingForRun() const;
 
   int indexLevel = 0;
   platform::Ref<LevelManager> levelManager;
@@ -167,6 +188,8 @@ class MainController : public platform::Component {
   int _counterPixel = 0;
   int _counterFever = 0;
   CustomData _IsHeroDestroy;
+  int levelNumber_ = 0;
+  int tapticCancels_ = 0;
 };
 
 }  // namespace game
