@@ -140,7 +140,8 @@ void Image::Draw(DrawList2D& list, const UiSpace& space) const {
 
 void Image::Describe(Fields<Image>& f) {
   DescribeGraphic(f);
-  f.Enum("type", &Image::type, {{"Simple", 0}, {"Filled", 1}})
+  // Named "imageType" in data: a component's "type" key names the component type itself.
+  f.Enum("imageType", &Image::type, {{"Simple", 0}, {"Filled", 1}})
       .Enum("fillMethod", &Image::fillMethod, {{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2}})
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillClockwise", &Image::fillClockwise)

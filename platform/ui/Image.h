@@ -20,7 +20,7 @@ class Image : public Graphic {
   /// The outline drawn when there is no sprite (and the clip of the sprite when there is).
   enum class Shape { Rect, Circle, RoundedRect };
 
-  /// Whole or filled.
+  /// Whole or filled ("imageType" in data files, since "type" names the component).
   Type type = Type::Simple;
   /// How the fill grows.
   FillMethod fillMethod = FillMethod::Horizontal;
