@@ -7,6 +7,7 @@
 #include "game/Game.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/ScoreManager.h"
+#include "game/run/MainController.h"
 #include "game/util/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/input/PointerInput.h"
@@ -112,13 +113,20 @@ platform::GameHooks MakeGameHooks() {
     int score = PlayerPrefs::GetInt(game::keys::Score, 0);
     if (GameManager* gm = GameManager::Instance(); gm && gm->scoreManager) score = gm->scoreManager->GetScore();
     auto field = [](const char* name, int value) { return std::string("\"") + name + "\": " + std::to_string(value); };
+    // The level of the scene's run: its number as the player saw it and its template.
+    const game::MainController* mc = game::MainController::Instance();
+    std::string played;
+    for (char c : mc ? mc->templatePlayed() : std::string())
+      if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) played += c;
     return std::vector<std::string>{field("runs", results->wins + results->losses),
                                     field("wins", results->wins),
                                     field("losses", results->losses),
                                     field("level", PlayerPrefs::GetInt(game::keys::Level, 1)),
                                     field("score", score),
                                     field("best", PlayerPrefs::GetInt(game::keys::BestScore, 0)),
-                                    field("coins", PlayerPrefs::GetInt(game::keys::Coin, 0))};
+                                    field("coins", PlayerPrefs::GetInt(game::keys::Coin, 0)),
+                                    field("levelPlayed", mc ? mc->levelPlayed() : 0),
+                                    "\"template\": \"" + played + "\""};
   };
   hooks.makeBot = [](platform::Engine& engine) -> std::unique_ptr<platform::PointerSource> {
     return std::make_unique<AutoplayBot>(engine);

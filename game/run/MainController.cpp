@@ -176,6 +176,7 @@ void MainController::CreateLevel() {
       MyUtils::CreateUtils(chosen->gameObject(), platform::Vec3(0.0f), contLevel.Get(), platform::Quat(1, 0, 0, 0));
   selectLevel = created ? created->GetComponent<Level>() : nullptr;
   if (!selectLevel) return;
+  templatePlayed_ = chosen->name();
   Follow* follow = player.Get();
   follow->listPaths = selectLevel->listPaths;
   follow->SetIndexPaths(0);

@@ -148,6 +148,9 @@ class MainController : public platform::Component {
   /// The level number (as the player sees it) of this scene's run, read when the run was
   /// prepared; 0 before that.
   int levelPlayed() const { return levelNumber_; }
+  /// The name of the level template this scene's run plays ("Level03", "Bonus01"); empty
+  /// before the level is created or when none could be.
+  const std::string& templatePlayed() const { return templatePlayed_; }
   /// The palette material of colour id `colorId`, or null (with a log line) for an id outside
   /// `listColorMat`.
   platform::Material* MaterialOf(int colorId) const;
@@ -189,6 +192,7 @@ class MainController : public platform::Component {
   int _counterFever = 0;
   CustomData _IsHeroDestroy;
   int levelNumber_ = 0;
+  std::string templatePlayed_;
   int tapticCancels_ = 0;
 };
 

@@ -137,9 +137,12 @@ TEST_F(TintrailTest, AHeadlessRunPressesPlayFromATimelineAndLeavesTheStore) {
   ASSERT_TRUE(summary.is_object()) << "stdout holds the summary alone: " << r.out;
   EXPECT_EQ(summary.value("frames", -1), 60);
   EXPECT_EQ(summary.value("level", -1), 1);
+  EXPECT_EQ(summary.value("levelPlayed", -1), 1) << "the first start plays level 1";
+  EXPECT_EQ(summary.value("template", std::string()), "Level01") << "position 0 of the first play order";
   EXPECT_EQ(ReadFile(dir_ / "rec.txt"), "10 down 270 200\n11 up 270 200\n");
   const std::string log = ReadFile(dir_ / "log.txt");
   EXPECT_NE(log.find("Attribution: started for receiver"), std::string::npos) << log;
+  EXPECT_NE(log.find("1...Init...0\n"), std::string::npos) << log;
   EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "prefs.sqlite3"));
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/Game.h"
 #include "game/flow/GameManager.h"
 #include "game/hero/Exit.h"
 #include "game/hero/Follow.h"
@@ -331,6 +332,17 @@ TEST_F(PackageTest, APipePartCountsTheColourTheHeroTakesAtItsPad) {
     EXPECT_EQ(part->correctCounter(), 2 + taken);
   }
   EXPECT_EQ(drawn, (std::set<int>{0, 1})) << "a pipe part's jump colour is 0 or 1, never 2";
+}
+
+TEST(LevelSequenceData, ASequenceWithoutNormalLevelTemplatesDoesNotLoad) {
+  platform::Registry registry;
+  game::Register(registry);
+  platform::AssetStore store(registry, std::filesystem::path(TINTRAIL_SOURCE_DIR) / "tests/fixtures/game/nolevels");
+  std::string error;
+  EXPECT_FALSE(store.Load(error));
+  EXPECT_NE(error.find("scenes/Main.json"), std::string::npos) << error;
+  EXPECT_NE(error.find("LevelGenerate"), std::string::npos) << error;
+  EXPECT_NE(error.find("field \"levelNormal\": holds no level template"), std::string::npos) << error;
 }
 
 // ---- The game's own part templates. ----
