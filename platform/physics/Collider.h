@@ -4,7 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 #include "platform/math/Types.h"
-#include "platform/physics/Bounds.h"
+#include "platform/math/Bounds.h"
 
 namespace platform {
 

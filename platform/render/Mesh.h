@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/math/Bounds.h"
 #include "platform/math/MeshData.h"
-#include "platform/render/Bounds.h"
 
 namespace platform {
 
