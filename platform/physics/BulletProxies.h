@@ -53,21 +53,24 @@ constexpr int kBodyObject = 1;      // user pointer: BodyProxy
 constexpr int kColliderObject = 2;  // user pointer: ColliderProxy (static collider or riding trigger)
 
 /// A registered collider: its Bullet shape and, when it is static or a trigger riding on a
-/// body with solid colliders, its own collision object.
+/// body with solid colliders, its own collision object. Between a change and the next build
+/// (`dirty`) the Bullet side still shows the collider as it was built last.
 struct ColliderProxy {
   Ref<Collider> collider;
   std::uint32_t id = 0;             // registration number, orders contact pairs
-  std::size_t slot = 0;             // index in the world's collider list
+  std::size_t slot = 0;             // index in the list that owns it (registered or leaving)
   std::size_t staticSlot = SIZE_MAX;  // index in the world's static list, or SIZE_MAX
   bool isTrigger = false;
   bool isMesh = false;
+  bool built = false;    // the shape has been built at least once
+  bool dirty = false;    // listed for the next build: shape, owner or registration changed
+  bool leaving = false;  // removed from its component; freed by the next build unless re-added
   ColliderGeometry geometry;        // what `shape` was built from
   std::unique_ptr<btCollisionShape> shape;  // null: collides with nothing (an empty mesh)
   // The mesh behind a mesh shape, kept alive because Bullet reads it in place.
   std::shared_ptr<const MeshData> mesh;
   std::unique_ptr<btTriangleIndexVertexArray> meshArray;
   std::unique_ptr<btBvhTriangleMeshShape> meshShape;
-  std::uint64_t meshRevision = 0;
 
   BodyProxy* body = nullptr;                   // the body it belongs to, or null when static
   std::unique_ptr<btCollisionObject> object;  // static collider or riding trigger
@@ -76,7 +79,8 @@ struct ColliderProxy {
   bool poseRefused = false;                    // a pose that is not finite was logged
 };
 
-/// A registered rigidbody and its Bullet body.
+/// A registered rigidbody and its Bullet body. The Bullet body exists from registration on
+/// (velocities, forces and mass act on it at once) but joins Bullet's world at the next build.
 struct BodyProxy {
   PhysicsWorld* world = nullptr;
   Ref<Rigidbody> rigidbody;
@@ -88,6 +92,10 @@ struct BodyProxy {
   std::vector<ColliderProxy*> riders;         // triggers with their own object, following the body
   bool compoundParts = false;
   bool triggerOnly = false;  // the body's shape is made of triggers: it pushes nothing
+  bool dirty = false;    // listed for the next build
+  bool rebuild = false;  // its shape, parts or kind changed: Bullet must take it out and in again
+  bool leaving = false;  // removed from its component; freed by the next build unless re-added
+  bool builtKinematic = false;  // the kind it joined Bullet's world as
   std::uint64_t version = 0;  // transform version last brought into or written from the world
   bool hasMovePosition = false;
   bool hasMoveRotation = false;

@@ -63,7 +63,8 @@ void Collider::Refuse(const char* typeName, const std::string& what) const {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  if (proxy_) return proxy_->body ? proxy_->body->rigidbody.Get() : nullptr;
+  // Until the next build a changed collider answers as the build will decide.
+  if (proxy_ && !proxy_->dirty) return proxy_->body ? proxy_->body->rigidbody.Get() : nullptr;
   return PhysicsWorld::FindBodyFor(*this);
 }
 

@@ -34,7 +34,9 @@ struct ColliderGeometry {
 /// static: it stays where its transform puts it and is moved only when that transform
 /// changes. A trigger reports overlaps (`OnTriggerEnter`) and never pushes anything; a solid
 /// collider reports touches (`OnCollisionEnter`). Disabling the component, or its object,
-/// takes the shape out of the world at once. Shapes follow the object's lossy scale.
+/// takes the shape out of the world: no contact call reaches it from then on and no query
+/// finds it. Shapes follow the object's lossy scale. The world builds a new or changed
+/// collider at its next step or query (see `PhysicsWorld`).
 class Collider : public Component {
  public:
   /// True for a trigger: overlaps are reported, nothing is pushed.

@@ -24,10 +24,13 @@ struct MeshData;
 /// Figures of the last physics step, for benchmarks and diagnostics. Milliseconds of wall
 /// time; counts of that step.
 struct PhysicsStepStats {
-  double syncMs = 0.0;      ///< bringing moved transforms, kinematic bodies and shapes into the world
+  double syncMs = 0.0;      ///< the step's sync: building pending changes (`buildMs`) and bringing moved transforms into the world
+  double buildMs = 0.0;     ///< building the colliders and bodies added, changed or removed since the previous step (a query in between may have done part of it)
   double simulateMs = 0.0;  ///< the Bullet step and writing poses back to transforms
   double contactsMs = 0.0;  ///< collecting touching pairs and comparing them with the last step
   double dispatchMs = 0.0;  ///< calling OnTriggerEnter / OnCollisionEnter
+  int objectsAdded = 0;     ///< collision objects put into Bullet's world by those builds
+  int objectsRemoved = 0;   ///< collision objects taken out of it by those builds
   int bodies = 0;           ///< rigidbodies in the world
   int colliders = 0;        ///< colliders in the world
   int touchingPairs = 0;    ///< collider pairs touching after the step
@@ -36,25 +39,41 @@ struct PhysicsStepStats {
 
 /// The engine's physics: a Bullet world with gravity (0, -9.81, 0), stepped exactly once per
 /// fixed step by `Time::fixedDeltaTime()` (0.02 s), without sub-steps, in `OnFixedStep`
-/// (after the components' FixedUpdate). Before the step, static colliders whose transform
-/// changed, kinematic bodies and teleported dynamic bodies are brought to their transforms;
-/// after it, dynamic bodies write their pose to their transforms, then contact events go out.
+/// (after the components' FixedUpdate). Each step first syncs: pending changes are built (see
+/// below), then static colliders whose transform changed, kinematic bodies and teleported
+/// dynamic bodies are brought to their transforms. After the Bullet step, dynamic bodies
+/// write their pose to their transforms, then contact events go out.
+///
+/// Changes to what the world holds are batched. A collider or rigidbody that is enabled,
+/// disabled, instantiated or destroyed, a collider whose shape, size, trigger flag or centre
+/// changes and a body switched between dynamic and kinematic are only marked; the next build
+/// makes each marked one once, as what it is by then, and takes out what was removed. A
+/// template with a collider and a rigidbody therefore joins Bullet's world once, as one
+/// dynamic body, and an object deactivated and re-activated between two steps (a pooled
+/// object) leaves Bullet's world untouched. The build runs at the start of every step and
+/// before every query (`Raycast`, `OverlapSphere`) and `SyncTransforms`, so a query always
+/// sees each collider registered so far where its transform is now; nothing else reads the
+/// world in between. Until its build a new rigidbody already takes its settings, velocities,
+/// forces and moves (they act from the next step); `AddTorque` and `Sleep` build first,
+/// because they need the rotational inertia and the activation that the build sets. Settings
+/// (mass, drag, gravity, constraints) act at once.
 ///
 /// Contacts are a comparison of steps. After each step every pair of colliders that touches
 /// (a pair with a trigger: that overlaps; a solid pair counts from a gap of about 2% of the
 /// smaller shape's size) is collected; each pair that did not touch after the previous step
-/// produces one enter event to both sides. A pair that parts and touches again reports again. Pairs go out in the order of
-/// their colliders' registration numbers (lower number first, and the lower side is called
-/// first). Only pairs with a Rigidbody on at least one side exist (dynamic or kinematic; a
-/// kinematic body meets static colliders and other kinematic bodies too). A pair with a
-/// trigger calls `OnTriggerEnter(other)`, otherwise `OnCollisionEnter(collision)`; each side
-/// is called on every active and enabled component of its collider's object and, for a
-/// collider on a child of its rigidbody's object, then on the components of that object.
-/// Before every single call both colliders are checked again: once either is destroyed or
-/// disabled, or its object is inactive, the pair gets no further calls (a `Destroy` requested
-/// during the calls counts as soon as the engine can report pending destructions; until then
-/// such a collider stops at the end of the phase). Colliders added during the calls take part
-/// from the next step. Two colliders of one body never pair.
+/// produces one enter event to both sides. A pair that parts and touches again reports again,
+/// and so does a pair whose collider left the world and came back (a collider gets a new
+/// registration number each time it joins). Pairs go out in the order of their colliders'
+/// registration numbers (lower number first, and the lower side is called first). Only pairs
+/// with a Rigidbody on at least one side exist (dynamic or kinematic; a kinematic body meets
+/// static colliders and other kinematic bodies too). A pair with a trigger calls
+/// `OnTriggerEnter(other)`, otherwise `OnCollisionEnter(collision)`; each side is called on
+/// every active and enabled component of its collider's object and, for a collider on a child
+/// of its rigidbody's object, then on the components of that object. Before every single call
+/// both colliders are checked again: once either is destroyed or disabled, or its object is
+/// inactive, the pair gets no further calls (a `Destroy` requested during the calls counts at
+/// once). Colliders added during the calls take part from the next step. Two colliders of one
+/// body never pair. A body that leaves the world wakes the sleeping bodies around it.
 class PhysicsWorld final : public EngineSystem {
  public:
   /// An empty world for `engine`; use `Of` rather than adding one by hand.
@@ -82,9 +101,15 @@ class PhysicsWorld final : public EngineSystem {
   /// registration. Triggers are included unless `includeTriggers` is false.
   std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, bool includeTriggers = true);
 
-  /// Brings the world to the transforms now (moved static colliders, kinematic bodies,
-  /// teleported bodies, changed shapes). Runs before every step and every query on its own.
+  /// Brings the world up to date now: builds pending changes, then moves static colliders,
+  /// kinematic bodies and teleported bodies to their transforms. Runs before every step and
+  /// every query on its own.
   void SyncTransforms();
+  /// Builds pending changes now (only those; transforms are left for the sync). Runs before
+  /// every step and every query on its own.
+  void ApplyChanges();
+  /// True when changes wait for the next build.
+  bool hasPendingChanges() const;
 
   /// Figures of the last step.
   const PhysicsStepStats& lastStep() const;
@@ -100,8 +125,11 @@ class PhysicsWorld final : public EngineSystem {
 
   friend class Collider;
   friend class Rigidbody;
+  friend class PhysicsBodies;
+  friend class PhysicsContacts;
 
-  // Registration, called from the components' OnEnable / OnDisable and setters.
+  // Registration, called from the components' OnEnable / OnDisable and setters; each marks
+  // what it touches for the next build.
   void AddCollider(Collider& collider);
   void RemoveCollider(Collider& collider);
   void RebuildCollider(Collider& collider);

@@ -143,6 +143,7 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
     Refuse("AddTorque needs a finite vector");
     return;
   }
+  proxy_->world->ApplyChanges();  // the inertia comes from the colliders as built
   btRigidBody& body = *proxy_->body;
   body.activate(true);
   const btVector3 t = ToBullet(torque);
@@ -177,6 +178,7 @@ void Rigidbody::AddExplosionForce(float explosionForce, const Vec3& explosionPos
 
 void Rigidbody::Sleep() {
   if (!proxy_ || isKinematic_) return;
+  proxy_->world->ApplyChanges();  // a build wakes what it builds
   btRigidBody& body = *proxy_->body;
   body.setLinearVelocity(btVector3(0, 0, 0));
   body.setAngularVelocity(btVector3(0, 0, 0));

@@ -48,7 +48,8 @@ constexpr bool HasConstraint(RigidbodyConstraints value, RigidbodyConstraints fl
 
 /// A rigid body for the colliders on its object and on its descendants (the nearest body up
 /// the hierarchy wins). Added to the physics world in OnEnable at its transform's pose, taken
-/// out in OnDisable.
+/// out in OnDisable; the world builds it, as dynamic or kinematic, at its next step or query
+/// (see `PhysicsWorld`).
 ///
 /// Dynamic bodies are moved by the world: after each physics step their pose is written to
 /// their transform. Setting the transform of a dynamic body teleports it (the velocity is
@@ -56,9 +57,10 @@ constexpr bool HasConstraint(RigidbodyConstraints value, RigidbodyConstraints fl
 /// MovePosition/MoveRotation); the world derives their velocity from the move, so they push
 /// dynamic bodies and report contacts with static colliders and with other kinematic ones.
 ///
-/// Setters take effect at once. Forces on a body that is not in a world (disabled, or on an
-/// inactive object) are ignored; a velocity set meanwhile is handed over when it joins. A body
-/// that leaves the world forgets its velocity.
+/// Setters take effect at once (a switch between dynamic and kinematic at the world's next
+/// build). Forces on a body that is not in a world (disabled, or on an inactive object) are
+/// ignored; a velocity set meanwhile is handed over when it joins. A body that leaves the
+/// world forgets its velocity.
 class Rigidbody final : public Component {
  public:
   /// Mass, kilograms (> 0; default 1).

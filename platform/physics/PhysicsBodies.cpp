@@ -1,0 +1,744 @@
+#include "platform/physics/PhysicsBodies.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <new>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(const Quat& q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+// The pose of `transform` with its origin moved to the local point `offset` (a collider's
+// centre). False when the transform holds values that are not finite.
+bool PoseOf(const Transform& transform, const Vec3& offset, btTransform& out) {
+  const Vec3 origin = offset == Vec3(0.0f) ? transform.position() : transform.TransformPoint(offset);
+  const Quat rotation = transform.rotation();
+  if (!IsFinite(origin) || !IsFinite(rotation)) return false;
+  out = btTransform(ToBullet(rotation), ToBullet(origin));
+  return true;
+}
+
+bool IsIdentity(const btTransform& t) {
+  const btQuaternion q = t.getRotation();
+  return t.getOrigin().length2() < 1e-12f && std::fabs(std::fabs(q.w()) - 1.0f) < 1e-6f;
+}
+
+bool NearlyEqual(const btTransform& a, const btTransform& b) {
+  const btQuaternion qa = a.getRotation();
+  const btQuaternion qb = b.getRotation();
+  return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f && std::fabs(std::fabs(qa.dot(qb)) - 1.0f) < 1e-6f;
+}
+
+// Bullet's per-second damping for a drag that takes `drag * dt` of the velocity each step.
+btScalar DampingOf(float drag, float dt) {
+  if (drag <= 0.0f || dt <= 0.0f) return 0.0f;
+  const float keep = 1.0f - drag * dt;
+  if (keep <= 0.0f) return 1.0f;
+  return std::clamp(1.0f - std::pow(keep, 1.0f / dt), 0.0f, 1.0f);
+}
+
+// Wakes every sleeping dynamic body whose box meets `box`.
+struct WakeCallback final : btBroadphaseAabbCallback {
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (btRigidBody* body = btRigidBody::upcast(object))
+      if (!body->isStaticOrKinematicObject() && !body->isActive()) body->activate(true);
+    return true;
+  }
+};
+
+std::uint64_t KeyOfId(ObjectId id) { return (static_cast<std::uint64_t>(id.slot) << 32) | id.generation; }
+
+// Takes the proxy at `slot` out of `list`, moving the last one into its place.
+template <class P>
+std::unique_ptr<P> TakeAt(std::vector<std::unique_ptr<P>>& list, std::size_t slot) {
+  std::unique_ptr<P> out = std::move(list[slot]);
+  if (slot + 1 != list.size()) {
+    list[slot] = std::move(list.back());
+    list[slot]->slot = slot;
+  }
+  list.pop_back();
+  return out;
+}
+
+template <class P>
+P& Put(std::vector<std::unique_ptr<P>>& list, std::unique_ptr<P> owned) {
+  owned->slot = list.size();
+  list.push_back(std::move(owned));
+  return *list.back();
+}
+
+}  // namespace
+
+PhysicsBodies::PhysicsBodies(PhysicsWorld& world, Engine& engine, BulletWorld& bullet)
+    : world_(world), engine_(engine), bullet_(bullet) {
+  bullet_.dynamics.setGravity(ToBullet(gravity_));
+}
+
+PhysicsBodies::~PhysicsBodies() {
+  std::vector<btCollisionObject*> inWorld;
+  for (auto* list : {&bodies_, &leavingBodies_})
+    for (auto& b : *list) {
+      if (b->body->getBroadphaseHandle()) inWorld.push_back(b->body.get());
+      if (Rigidbody* rb = b->rigidbody.Get(); rb && !b->leaving) PhysicsWorld::ProxyOf(*rb) = nullptr;
+    }
+  for (auto* list : {&colliders_, &leavingColliders_})
+    for (auto& p : *list) {
+      if (p->object && p->object->getBroadphaseHandle()) inWorld.push_back(p->object.get());
+      if (Collider* c = p->collider.Get(); c && !p->leaving) PhysicsWorld::ProxyOf(*c) = nullptr;
+    }
+  bullet_.RemoveInBulk(inWorld);
+}
+
+float PhysicsBodies::dt() const { return engine_.clock().fixedDeltaTime; }
+
+// ---- Marking ----
+
+void PhysicsBodies::MarkDirty(ColliderProxy& p) {
+  if (p.dirty) return;
+  p.dirty = true;
+  dirtyColliders_.push_back(&p);
+}
+
+void PhysicsBodies::MarkDirty(BodyProxy& b, bool rebuild) {
+  b.rebuild = b.rebuild || rebuild;
+  if (b.dirty) return;
+  b.dirty = true;
+  dirtyBodies_.push_back(&b);
+}
+
+void PhysicsBodies::MarkCollidersBelow(Rigidbody& rb) {
+  for (Collider* c : rb.GetComponentsInChildren<Collider>())
+    if (ColliderProxy* p = PhysicsWorld::ProxyOf(*c); p && !p->isMesh) MarkDirty(*p);
+}
+
+BodyProxy* PhysicsBodies::BodyFor(const Collider& c) {
+  Rigidbody* rb = PhysicsWorld::FindBodyFor(c);
+  return rb ? PhysicsWorld::ProxyOf(*rb) : nullptr;
+}
+
+std::uint64_t PhysicsBodies::KeyOf(const Ref<Collider>& ref) { return KeyOfId(ref.id()); }
+std::uint64_t PhysicsBodies::KeyOf(const Ref<Rigidbody>& ref) { return KeyOfId(ref.id()); }
+
+bool PhysicsBodies::HasChanges() const {
+  return !dirtyColliders_.empty() || !dirtyBodies_.empty() || !leavingColliders_.empty() || !leavingBodies_.empty();
+}
+
+PhysicsBuildStats PhysicsBodies::TakeBuildStats() {
+  const PhysicsBuildStats out = buildStats_;
+  buildStats_ = PhysicsBuildStats{};
+  return out;
+}
+
+// ---- Registration ----
+
+void PhysicsBodies::AddCollider(Collider& c) {
+  ColliderProxy*& proxy = PhysicsWorld::ProxyOf(c);
+  if (proxy) return;
+  std::unique_ptr<ColliderProxy> owned;
+  if (auto found = leavingColliderOf_.find(KeyOf(Ref<Collider>(&c))); found != leavingColliderOf_.end()) {
+    // Back before the build: its Bullet object was never touched.
+    owned = TakeAt(leavingColliders_, found->second->slot);
+    leavingColliderOf_.erase(found);
+    owned->leaving = false;
+  } else {
+    owned = std::make_unique<ColliderProxy>();
+    owned->collider = &c;
+    owned->isMesh = dynamic_cast<const MeshCollider*>(&c) != nullptr;
+  }
+  // Every registration gets a new number: the collider's pairs start again, as after any
+  // absence from the world.
+  owned->id = nextId_++;
+  ColliderProxy& p = Put(colliders_, std::move(owned));
+  proxy = &p;
+  MarkDirty(p);
+}
+
+void PhysicsBodies::RemoveCollider(Collider& c) {
+  ColliderProxy*& proxy = PhysicsWorld::ProxyOf(c);
+  ColliderProxy* p = proxy;
+  if (!p) return;
+  proxy = nullptr;
+  std::unique_ptr<ColliderProxy> owned = TakeAt(colliders_, p->slot);
+  owned->leaving = true;
+  leavingColliderOf_[KeyOf(owned->collider)] = owned.get();
+  Put(leavingColliders_, std::move(owned));
+}
+
+void PhysicsBodies::ColliderChanged(Collider& c) {
+  ColliderProxy* p = PhysicsWorld::ProxyOf(c);
+  if (!p) return;
+  p->built = false;  // shape, trigger flag or centre: built anew
+  MarkDirty(*p);
+}
+
+void PhysicsBodies::AddBody(Rigidbody& rb) {
+  BodyProxy*& proxy = PhysicsWorld::ProxyOf(rb);
+  if (proxy) return;
+  std::unique_ptr<BodyProxy> owned;
+  if (auto found = leavingBodyOf_.find(KeyOf(Ref<Rigidbody>(&rb))); found != leavingBodyOf_.end()) {
+    owned = TakeAt(leavingBodies_, found->second->slot);
+    leavingBodyOf_.erase(found);
+    owned->leaving = false;
+  } else {
+    const btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, &placeholder_, btVector3(0.1f, 0.1f, 0.1f));
+    if (spareBodies_.empty()) {
+      owned = std::make_unique<BodyProxy>();
+      owned->body = std::make_unique<btRigidBody>(info);
+    } else {
+      owned = std::move(spareBodies_.back());
+      spareBodies_.pop_back();
+      // A fresh proxy around the old memory: the Bullet body is built anew in place and the
+      // lists keep their capacity.
+      std::unique_ptr<btRigidBody> body = std::move(owned->body);
+      std::vector<ColliderProxy*> colliders = std::move(owned->colliders);
+      std::vector<ColliderProxy*> parts = std::move(owned->parts);
+      std::vector<ColliderProxy*> riders = std::move(owned->riders);
+      *owned = BodyProxy{};
+      colliders.clear();
+      parts.clear();
+      riders.clear();
+      owned->colliders = std::move(colliders);
+      owned->parts = std::move(parts);
+      owned->riders = std::move(riders);
+      body->~btRigidBody();
+      new (body.get()) btRigidBody(info);
+      owned->body = std::move(body);
+    }
+    owned->world = &world_;
+    owned->rigidbody = &rb;
+    owned->body->setUserPointer(owned.get());
+    owned->body->setUserIndex(kBodyObject);
+  }
+  BodyProxy& b = Put(bodies_, std::move(owned));
+  ConfigureBody(b);
+  // It starts as a body that was never here: at its transform's pose, with the velocity set
+  // while it was out of the world (none after a removal), no forces and no pending moves.
+  btRigidBody& body = *b.body;
+  btTransform pose = btTransform::getIdentity();
+  BodyPose(b, rb, pose);
+  Teleport(body, pose);
+  body.setLinearVelocity(ToBullet(rb.velocity()));
+  body.setAngularVelocity(ToBullet(rb.angularVelocity()));
+  body.clearForces();
+  b.hasMovePosition = b.hasMoveRotation = b.movedByCall = false;
+  b.version = rb.transform()->version();
+  if (body.isInWorld()) boxesStale_ = true;
+  proxy = &b;
+  MarkDirty(b, false);
+  // The colliders below may now have this body as their nearest.
+  MarkCollidersBelow(rb);
+}
+
+void PhysicsBodies::RemoveBody(Rigidbody& rb) {
+  BodyProxy*& proxy = PhysicsWorld::ProxyOf(rb);
+  BodyProxy* b = proxy;
+  if (!b) return;
+  proxy = nullptr;
+  // Its colliders look for another owner at the build (or find this body again).
+  for (ColliderProxy* p : b->colliders) MarkDirty(*p);
+  std::unique_ptr<BodyProxy> owned = TakeAt(bodies_, b->slot);
+  owned->leaving = true;
+  leavingBodyOf_[KeyOf(owned->rigidbody)] = owned.get();
+  Put(leavingBodies_, std::move(owned));
+}
+
+void PhysicsBodies::BodyChanged(Rigidbody& rb) {
+  // The build compares the kind it built with the body's; nothing else is structural here.
+  if (BodyProxy* b = PhysicsWorld::ProxyOf(rb)) MarkDirty(*b, false);
+}
+
+void PhysicsBodies::ConfigureBody(Rigidbody& rb) {
+  if (BodyProxy* b = PhysicsWorld::ProxyOf(rb)) ConfigureBody(*b);
+}
+
+void PhysicsBodies::SetGravity(const Vec3& value) {
+  gravity_ = value;
+  bullet_.dynamics.setGravity(ToBullet(value));
+  for (auto& body : bodies_) ConfigureBody(*body);
+}
+
+// ---- Shapes and poses ----
+
+void PhysicsBodies::Retire(ColliderProxy& p) {
+  if (p.shape) retired_.push_back(std::shared_ptr<const void>(std::move(p.shape)));
+}
+
+void PhysicsBodies::BuildShape(ColliderProxy& p, const Collider& c) {
+  p.geometry = c.Geometry(c.transform()->lossyScale());
+  p.isTrigger = c.isTrigger();
+  const ColliderGeometry& g = p.geometry;
+  constexpr float kSmallest = 1e-4f;
+  switch (g.kind) {
+    case ColliderGeometry::Kind::Box:
+      p.shape = std::make_unique<btBoxShape>(ToBullet(glm::max(g.halfExtents, Vec3(kSmallest))));
+      break;
+    case ColliderGeometry::Kind::Sphere:
+      p.shape = std::make_unique<btSphereShape>(std::max(g.radius, kSmallest));
+      break;
+    case ColliderGeometry::Kind::Capsule: {
+      const float radius = std::max(g.radius, kSmallest);
+      const float cylinder = std::max(0.0f, g.height - 2.0f * radius);
+      if (g.direction == 0) p.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
+      else if (g.direction == 2) p.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+      else p.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
+      break;
+    }
+    case ColliderGeometry::Kind::Mesh: BuildMesh(p, c); break;
+  }
+}
+
+void PhysicsBodies::BuildMesh(ColliderProxy& p, const Collider& c) {
+  const std::shared_ptr<const MeshData>& mesh = PhysicsWorld::MeshOf(static_cast<const MeshCollider&>(c));
+  const Vec3 scale = p.geometry.scale;
+  const bool flat = std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f || std::fabs(scale.z) < 1e-6f;
+  if (!mesh || mesh->indices.empty() || flat) return;
+  if (p.mesh != mesh || !p.meshShape) {
+    retired_.push_back(std::shared_ptr<const void>(std::move(p.meshShape)));
+    retired_.push_back(std::shared_ptr<const void>(std::move(p.meshArray)));
+    retired_.push_back(std::move(p.mesh));
+    // Bullet reads the mesh in place: three 32-bit indices a triangle, three floats a vertex.
+    p.meshArray = std::make_unique<btTriangleIndexVertexArray>(
+        static_cast<int>(mesh->TriangleCount()), reinterpret_cast<int*>(const_cast<std::uint32_t*>(mesh->indices.data())),
+        static_cast<int>(3 * sizeof(std::uint32_t)), static_cast<int>(mesh->positions.size()),
+        const_cast<btScalar*>(&mesh->positions.front().x), static_cast<int>(sizeof(Vec3)));
+    p.meshShape = std::make_unique<btBvhTriangleMeshShape>(p.meshArray.get(), true, true);
+    p.mesh = mesh;
+  }
+  p.shape = std::make_unique<btScaledBvhTriangleMeshShape>(p.meshShape.get(), ToBullet(scale));
+}
+
+bool PhysicsBodies::ShapePose(ColliderProxy& p, const Collider& c, btTransform& out) {
+  if (PoseOf(*c.transform(), c.center(), out)) return true;
+  if (!p.poseRefused) Log("Physics: \"" + c.gameObject()->name() + "\" has a pose that is not finite; its collider stays put");
+  p.poseRefused = true;
+  return false;
+}
+
+bool PhysicsBodies::BodyPose(BodyProxy& b, const Rigidbody& rb, btTransform& out) {
+  if (PoseOf(*rb.transform(), Vec3(0.0f), out)) return true;
+  if (!b.poseRefused) Log("Physics: \"" + rb.gameObject()->name() + "\" has a pose that is not finite; its body stays put");
+  b.poseRefused = true;
+  return false;
+}
+
+btTransform PhysicsBodies::LocalPose(BodyProxy& b, ColliderProxy& p, const Rigidbody& rb, const Collider& c) {
+  if (c.gameObject() == rb.gameObject()) {
+    const Vec3 offset = c.center() * c.transform()->lossyScale();
+    if (IsFinite(offset)) return btTransform(btQuaternion::getIdentity(), ToBullet(offset));
+  }
+  btTransform body;
+  btTransform shape;
+  if (!BodyPose(b, rb, body) || !ShapePose(p, c, shape)) return p.local;
+  return body.inverse() * shape;
+}
+
+void PhysicsBodies::Teleport(btRigidBody& body, const btTransform& pose) {
+  body.setWorldTransform(pose);
+  body.setInterpolationWorldTransform(pose);
+  if (!body.isStaticOrKinematicObject()) body.activate(true);
+}
+
+void PhysicsBodies::WakeNear(const btCollisionObject& object) {
+  if (!object.getCollisionShape()) return;
+  btVector3 lo;
+  btVector3 hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  WakeCallback wake;
+  bullet_.broadphase.aabbTest(lo, hi, wake);
+}
+
+// ---- Bullet's world, changed in one go ----
+
+void PhysicsBodies::AddObject(btCollisionObject& object, int group, int mask) {
+  additions_.push_back({&object, group, mask});
+}
+
+void PhysicsBodies::RemoveObject(std::unique_ptr<btCollisionObject>& object) {
+  if (!object) return;
+  if (object->getBroadphaseHandle()) removals_.push_back(object.get());
+  else std::erase_if(additions_, [&](const Addition& a) { return a.object == object.get(); });
+  removedObjects_.push_back(std::move(object));
+}
+
+void PhysicsBodies::RemoveRigidBody(btRigidBody& body) {
+  if (body.getBroadphaseHandle()) removals_.push_back(&body);
+  else std::erase_if(additions_, [&](const Addition& a) { return a.object == &body; });
+}
+
+void PhysicsBodies::ApplyToBullet() {
+  bullet_.RemoveInBulk(removals_);
+  buildStats_.removed += static_cast<int>(removals_.size());
+  removals_.clear();
+  removedObjects_.clear();
+  for (const Addition& a : additions_) {
+    if (btRigidBody* body = btRigidBody::upcast(a.object)) bullet_.dynamics.addRigidBody(body, a.group, a.mask);
+    else bullet_.dynamics.addCollisionObject(a.object, a.group, a.mask);
+  }
+  buildStats_.added += static_cast<int>(additions_.size());
+  additions_.clear();
+}
+
+// ---- The build ----
+
+void PhysicsBodies::ApplyChanges() {
+  if (!HasChanges()) return;
+  const auto start = Clock::now();
+
+  // Bodies that left: what rested on them wakes, their colliders look for another owner.
+  for (auto& owned : leavingBodies_) {
+    BodyProxy& b = *owned;
+    RemoveRiders(b);
+    for (ColliderProxy* p : b.colliders) {
+      p->body = nullptr;
+      MarkDirty(*p);
+    }
+    b.colliders.clear();
+    b.parts.clear();
+    if (b.body->isInWorld()) {
+      WakeNear(*b.body);
+      RemoveRigidBody(*b.body);
+    }
+  }
+  // Colliders that left: out of their body or of the statics.
+  for (auto& owned : leavingColliders_) Detach(*owned);
+  // Colliders: their shape and their owner. (Only bodies are marked from here on.)
+  for (ColliderProxy* p : dirtyColliders_) {
+    p->dirty = false;
+    if (!p->leaving) BuildCollider(*p);
+  }
+  dirtyColliders_.clear();
+  // Bodies, each once, as what it is now.
+  for (BodyProxy* b : dirtyBodies_) {
+    b->dirty = false;
+    if (!b->leaving) BuildBody(*b);
+    b->rebuild = false;
+  }
+  dirtyBodies_.clear();
+  ApplyToBullet();
+  // Bullet no longer refers to anything that left.
+  leavingColliders_.clear();
+  leavingColliderOf_.clear();
+  constexpr std::size_t kMostSpares = 1024;
+  for (auto& owned : leavingBodies_)
+    if (spareBodies_.size() < kMostSpares) spareBodies_.push_back(std::move(owned));
+  leavingBodies_.clear();
+  leavingBodyOf_.clear();
+  retired_.clear();
+  buildStats_.milliseconds += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void PhysicsBodies::BuildCollider(ColliderProxy& p) {
+  Collider* c = p.collider.Get();
+  if (!c) return;
+  p.version = c->transform()->version();
+  const bool reshape =
+      !p.built || c->isTrigger() != p.isTrigger || c->Geometry(c->transform()->lossyScale()) != p.geometry;
+  BodyProxy* body = p.isMesh ? nullptr : BodyFor(*c);
+  if (!reshape && body == p.body) return;  // back where it was: nothing to do in Bullet
+  Detach(p);
+  if (reshape) {
+    Retire(p);
+    BuildShape(p, *c);
+    p.built = true;
+  }
+  Attach(p, body);
+}
+
+void PhysicsBodies::Detach(ColliderProxy& p) {
+  if (BodyProxy* body = p.body) {
+    // A riding trigger's own object goes now; the body builds its others again.
+    if (p.object) {
+      RemoveObject(p.object);
+      std::erase(body->riders, &p);
+    }
+    std::erase(body->colliders, &p);
+    p.body = nullptr;
+    MarkDirty(*body, true);
+    return;
+  }
+  LeaveStatics(p);
+}
+
+void PhysicsBodies::Attach(ColliderProxy& p, BodyProxy* body) {
+  if (!body) {
+    MakeStatic(p);
+    return;
+  }
+  p.body = body;
+  auto at = std::lower_bound(body->colliders.begin(), body->colliders.end(), &p,
+                             [](const ColliderProxy* x, const ColliderProxy* y) { return x->id < y->id; });
+  body->colliders.insert(at, &p);
+  MarkDirty(*body, true);
+}
+
+void PhysicsBodies::LeaveStatics(ColliderProxy& p) {
+  if (p.staticSlot != SIZE_MAX) {
+    ColliderProxy* last = statics_.back();
+    statics_[p.staticSlot] = last;
+    last->staticSlot = p.staticSlot;
+    statics_.pop_back();
+    p.staticSlot = SIZE_MAX;
+  }
+  if (p.object) {
+    WakeNear(*p.object);
+    RemoveObject(p.object);
+  }
+}
+
+void PhysicsBodies::MakeStatic(ColliderProxy& p) {
+  p.body = nullptr;
+  p.staticSlot = statics_.size();
+  statics_.push_back(&p);
+  Collider* c = p.collider.Get();
+  if (!p.shape || !c) return;
+  btTransform pose = btTransform::getIdentity();
+  ShapePose(p, *c, pose);
+  auto object = std::make_unique<btCollisionObject>();
+  object->setCollisionShape(p.shape.get());
+  object->setWorldTransform(pose);
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  if (p.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  object->setCollisionFlags(flags);
+  object->setUserPointer(&p);
+  object->setUserIndex(kColliderObject);
+  object->forceActivationState(ISLAND_SLEEPING);
+  AddObject(*object, kStaticGroup, kDynamicGroup | kKinematicGroup);
+  p.object = std::move(object);
+  WakeNear(*p.object);
+}
+
+void PhysicsBodies::RemoveRiders(BodyProxy& b) {
+  for (ColliderProxy* rider : b.riders) RemoveObject(rider->object);
+  b.riders.clear();
+}
+
+void PhysicsBodies::BuildBody(BodyProxy& b) {
+  Rigidbody* rb = b.rigidbody.Get();
+  if (!rb) return;
+  btRigidBody& body = *b.body;
+  const bool kinematic = rb->isKinematic();
+  const bool inWorld = body.isInWorld();
+  // Back with the same parts and kind (a pooled object re-activated): Bullet keeps it as it is.
+  if (inWorld && !b.rebuild && b.builtKinematic == kinematic) {
+    ConfigureBody(b);
+    return;
+  }
+  if (inWorld) RemoveRigidBody(body);
+  RemoveRiders(b);
+  body.setCollisionShape(&placeholder_);
+  if (b.compound) retired_.push_back(std::shared_ptr<const void>(std::move(b.compound)));
+  b.parts.clear();
+  Transform* t = rb->transform();
+  if (!inWorld && t->version() != b.version) {
+    // Moved since it was registered: it joins where its transform is now.
+    btTransform pose;
+    if (BodyPose(b, *rb, pose)) Teleport(body, pose);
+    b.version = t->version();
+  }
+
+  std::vector<ColliderProxy*>& solids = solids_;
+  std::vector<ColliderProxy*>& triggers = triggers_;
+  solids.clear();
+  triggers.clear();
+  for (ColliderProxy* p : b.colliders) {
+    if (!p->shape) continue;
+    (p->isTrigger ? triggers : solids).push_back(p);
+  }
+  b.triggerOnly = solids.empty() && !triggers.empty();
+  b.parts.assign(solids.empty() ? triggers.begin() : solids.begin(), solids.empty() ? triggers.end() : solids.end());
+  if (!solids.empty()) b.riders.assign(triggers.begin(), triggers.end());
+  for (ColliderProxy* p : b.colliders)
+    if (Collider* c = p->collider.Get()) p->local = LocalPose(b, *p, *rb, *c);
+
+  if (b.parts.size() == 1 && IsIdentity(b.parts.front()->local)) {
+    body.setCollisionShape(b.parts.front()->shape.get());
+    b.compoundParts = false;
+  } else if (!b.parts.empty()) {
+    b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts.size()));
+    for (ColliderProxy* p : b.parts) b.compound->addChildShape(p->local, p->shape.get());
+    body.setCollisionShape(b.compound.get());
+    b.compoundParts = true;
+  } else {
+    b.compoundParts = false;
+  }
+  ConfigureBody(b);
+  // The filter is set once, as the body's final kind.
+  AddObject(body, kinematic ? kKinematicGroup : kDynamicGroup, b.parts.empty() ? 0 : kAllGroups);
+  b.builtKinematic = kinematic;
+  for (ColliderProxy* rider : b.riders) MakeRider(b, *rider);
+}
+
+void PhysicsBodies::MakeRider(BodyProxy& b, ColliderProxy& rider) {
+  auto object = std::make_unique<btCollisionObject>();
+  object->setCollisionShape(rider.shape.get());
+  object->setWorldTransform(b.body->getWorldTransform() * rider.local);
+  object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  object->setUserPointer(&rider);
+  object->setUserIndex(kColliderObject);
+  object->setIgnoreCollisionCheck(b.body.get(), true);
+  for (ColliderProxy* other : b.riders)
+    if (other != &rider && other->object) object->setIgnoreCollisionCheck(other->object.get(), true);
+  object->forceActivationState(DISABLE_DEACTIVATION);
+  AddObject(*object, kKinematicGroup, kAllGroups);
+  rider.object = std::move(object);
+}
+
+void PhysicsBodies::ConfigureBody(BodyProxy& b) {
+  Rigidbody* rb = b.rigidbody.Get();
+  if (!rb) return;
+  btRigidBody& body = *b.body;
+  int flags = body.getCollisionFlags();
+  if (rb->isKinematic()) {
+    body.setMassProps(0.0f, btVector3(0, 0, 0));
+    flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+  } else {
+    btVector3 inertia(0, 0, 0);
+    if (b.parts.empty()) {
+      inertia = btVector3(0.1f, 0.1f, 0.1f) * rb->mass();  // a solid ball of radius 0.5
+    } else {
+      body.getCollisionShape()->calculateLocalInertia(rb->mass(), inertia);
+    }
+    body.setMassProps(rb->mass(), inertia);
+    flags &= ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+  }
+  if (b.triggerOnly) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  else flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  body.setCollisionFlags(flags);
+  body.updateInertiaTensor();
+  body.setDamping(DampingOf(rb->drag(), dt()), DampingOf(rb->angularDrag(), dt()));
+  body.setLinearFactor(LinearFactor(rb->constraints()));
+  body.setAngularFactor(AngularFactor(rb->constraints()));
+  body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  body.setGravity(rb->useGravity() && !rb->isKinematic() ? ToBullet(gravity_) : btVector3(0, 0, 0));
+  // Sleep only when nearly still: Bullet's own thresholds would freeze slow bodies.
+  body.setSleepingThresholds(0.1f, 0.1f);
+  if (rb->isKinematic()) {
+    body.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+    body.activate(true);
+  }
+}
+
+// ---- Before the step ----
+
+void PhysicsBodies::Sync() {
+  ApplyChanges();
+  // Only statics whose transform changed are touched; the others cost one comparison.
+  movedStatics_.clear();
+  for (ColliderProxy* p : statics_) {
+    const Collider* c = p->collider.Get();
+    if (c && c->transform()->version() != p->version) movedStatics_.push_back(p);
+  }
+  for (ColliderProxy* p : movedStatics_) SyncStatic(*p);
+  for (auto& b : bodies_) SyncBody(*b);
+  // What the transforms changed: a collider re-parented, rescaled or moved inside its body.
+  ApplyChanges();
+}
+
+void PhysicsBodies::SyncForQuery() {
+  Sync();
+  if (!boxesStale_) return;
+  bullet_.dynamics.updateAabbs();
+  boxesStale_ = false;
+}
+
+void PhysicsBodies::SyncStatic(ColliderProxy& p) {
+  Collider* c = p.collider.Get();
+  if (!c) return;
+  p.version = c->transform()->version();
+  if ((!p.isMesh && BodyFor(*c)) || c->Geometry(c->transform()->lossyScale()) != p.geometry) {
+    MarkDirty(p);
+    return;
+  }
+  if (!p.object) return;
+  btTransform pose;
+  if (!ShapePose(p, *c, pose)) return;
+  WakeNear(*p.object);
+  p.object->setWorldTransform(pose);
+  bullet_.dynamics.updateSingleAabb(p.object.get());
+  WakeNear(*p.object);
+}
+
+void PhysicsBodies::SyncBody(BodyProxy& b) {
+  Rigidbody* rb = b.rigidbody.Get();
+  if (!rb) return;
+  btRigidBody& body = *b.body;
+
+  // Colliders whose own transform changed: moved within the body, rescaled or re-parented.
+  for (ColliderProxy* p : b.colliders) {
+    Collider* c = p->collider.Get();
+    if (!c) continue;
+    const std::uint64_t version = c->transform()->version();
+    if (version == p->version) continue;
+    p->version = version;
+    if (BodyFor(*c) != &b || c->Geometry(c->transform()->lossyScale()) != p->geometry) {
+      MarkDirty(*p);
+    } else if (c->gameObject() != rb->gameObject() && !NearlyEqual(LocalPose(b, *p, *rb, *c), p->local)) {
+      MarkDirty(b, true);
+    }
+  }
+
+  Transform* t = rb->transform();
+  b.movedByCall = false;
+  if (b.hasMovePosition || b.hasMoveRotation) {
+    btTransform pose = body.getWorldTransform();
+    if (b.hasMovePosition) pose.setOrigin(ToBullet(b.movePosition));
+    if (b.hasMoveRotation) pose.setRotation(ToBullet(b.moveRotation));
+    b.hasMovePosition = b.hasMoveRotation = false;
+    b.movedByCall = true;
+    boxesStale_ = true;
+    if (rb->isKinematic()) body.setWorldTransform(pose);
+    else Teleport(body, pose);
+  } else if (t->version() != b.version) {
+    btTransform pose;
+    if (BodyPose(b, *rb, pose)) {
+      // A kinematic body keeps its last pose for the interpolation, so Bullet derives its
+      // velocity from the move.
+      if (rb->isKinematic()) body.setWorldTransform(pose);
+      else Teleport(body, pose);
+      boxesStale_ = true;
+    }
+  }
+  b.version = t->version();
+  for (ColliderProxy* rider : b.riders)
+    if (rider->object) rider->object->setWorldTransform(body.getWorldTransform() * rider->local);
+  b.velocityBefore = body.getLinearVelocity();
+  b.activeBefore = body.isActive();
+}
+
+// ---- After the step ----
+
+void PhysicsBodies::WriteBack() {
+  for (auto& owned : bodies_) {
+    BodyProxy& b = *owned;
+    Rigidbody* rb = b.rigidbody.Get();
+    if (!rb) continue;
+    const btRigidBody& body = *b.body;
+    if (rb->isKinematic() ? !b.movedByCall : (!b.activeBefore && !body.isActive())) continue;
+    const btTransform& pose = body.getWorldTransform();
+    Transform* t = rb->transform();
+    t->SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
+    b.version = t->version();
+    for (ColliderProxy* p : b.colliders)
+      if (const Collider* c = p->collider.Get()) p->version = c->transform()->version();
+  }
+}
+
+}  // namespace platform
