@@ -1,7 +1,11 @@
 // A physics step with 2,000 small dynamic cubes resting on a ground among 500 static
 // triggers, awake and asleep, and the contact comparison when 500 pairs change every step.
 // Counters give milliseconds per step for each part (sync, simulate, contacts, dispatch).
+// Then a burst of 400 cubes instantiated from a template joining worlds of 500 and 4,000
+// live bodies: microseconds per cube for the instantiation and the step's build.
 
+#include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -9,6 +13,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -143,6 +148,90 @@ void BM_ContactDiffWith500ChangingPairs(benchmark::State& state) {
   Report(state, sum, state.iterations());
 }
 BENCHMARK(BM_ContactDiffWith500ChangingPairs)->Unit(benchmark::kMillisecond);
+
+// ---- A burst of cubes joining a live world ----
+//
+// `live` cubes rest asleep on the ground; a template with a box collider and a rigidbody is
+// instantiated 400 times in one frame (a block bursting into cubes of 0.5 a side, 0.6 apart)
+// above them, and the next frame's step builds them into the world. The timed part is the
+// 400 instantiations plus the step's build (`buildMs`); afterwards the cubes are destroyed
+// again, untimed but reported (`remove_us`, that step's build), so every round joins the same
+// world. `first_us_per_cube` is the first round alone, before the world has bodies to reuse.
+
+constexpr int kBurst = 400;
+
+struct LiveWorld {
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<Scene> templates;
+  GameObject* cube = nullptr;
+};
+
+LiveWorld MakeLiveWorld(int live) {
+  LogSinks::SetStdout(false);
+  LiveWorld w;
+  w.engine = std::make_unique<Engine>();
+  Engine& engine = *w.engine;
+  RegisterPhysics(engine.registry());
+  PhysicsWorld::Of(engine);
+  MakeBox(engine, Vec3(0.0f, -0.5f, 0.0f), Vec3(400.0f, 1.0f, 400.0f), false);
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(live))));
+  for (int i = 0; i < live; ++i) {
+    const Vec3 cell(static_cast<float>(i % side) - side / 2.0f, kCube / 2.0f, static_cast<float>(i / side) - side / 2.0f);
+    MakeBox(engine, cell, Vec3(kCube), false)->AddComponent<Rigidbody>();
+  }
+  for (int i = 0; i < 150; ++i) engine.RunFrame(kStep);  // settle onto the ground and fall asleep
+  w.templates = std::make_unique<Scene>(engine.registry(), Scene::Kind::Templates, "templates");
+  w.cube = w.templates->CreateGameObject("Cube");
+  w.cube->AddComponent<BoxCollider>()->SetSize(Vec3(kCube));
+  w.cube->AddComponent<Rigidbody>();
+  return w;
+}
+
+void BM_Burst400CubesJoin(benchmark::State& state) {
+  LiveWorld w = MakeLiveWorld(static_cast<int>(state.range(0)));
+  Engine& engine = *w.engine;
+  PhysicsWorld& world = PhysicsWorld::Of(engine);
+  std::vector<GameObject*> burst;
+  double instantiateUs = 0.0;
+  double buildUs = 0.0;
+  double syncUs = 0.0;
+  double removeUs = 0.0;
+  double added = 0.0;
+  double first = -1.0;
+  for (auto _ : state) {
+    burst.clear();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBurst; ++i) {
+      const Vec3 at(static_cast<float>(i % 20) * 0.6f - 6.0f, 3.0f + static_cast<float>(i / 100) * 0.6f,
+                    static_cast<float>((i / 20) % 5) * 0.6f);
+      burst.push_back(engine.Instantiate(*w.cube, at, Quat(1.0f, 0.0f, 0.0f, 0.0f)));
+    }
+    const double instantiate = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    engine.RunFrame(kStep);
+    const PhysicsStepStats& joined = world.lastStep();
+    const double build = joined.buildMs * 1000.0;
+    instantiateUs += instantiate;
+    buildUs += build;
+    syncUs += joined.syncMs * 1000.0;
+    added += joined.objectsAdded;
+    state.SetIterationTime((instantiate + build) / 1e6);
+    if (first < 0.0) first = (instantiate + build) / kBurst;
+    // Untimed: the cubes leave again, so every round joins the same world.
+    for (GameObject* cube : burst) Destroy(cube);
+    engine.RunFrame(kStep);
+    removeUs += world.lastStep().buildMs * 1000.0;
+  }
+  const double n = static_cast<double>(state.iterations()) * kBurst;
+  state.counters["us_per_cube"] = (instantiateUs + buildUs) / n;
+  state.counters["first_us_per_cube"] = first;
+  state.counters["instantiate_us"] = instantiateUs / n;
+  state.counters["build_us"] = buildUs / n;
+  state.counters["sync_us"] = syncUs / n;
+  state.counters["remove_us"] = removeUs / n;
+  state.counters["added_per_cube"] = added / n;
+  state.counters["live"] = static_cast<double>(world.bodyCount());
+}
+BENCHMARK(BM_Burst400CubesJoin)->Arg(500)->Arg(4000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace platform
