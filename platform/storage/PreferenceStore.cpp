@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -11,8 +12,12 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/storage/DataDirectory.h"
@@ -26,15 +31,24 @@ namespace fs = std::filesystem;
 constexpr int kBusyTimeoutMilliseconds = 200;
 constexpr const char* kInMemoryNote = "using an in-memory store, nothing will be saved";
 constexpr std::array<const char*, 3> kCompanionSuffixes = {"-wal", "-shm", "-journal"};
+// A -wal journal no longer than its header holds no writes.
+constexpr std::uintmax_t kWalHeaderBytes = 32;
 
 constexpr const char* kCreateTable = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
 constexpr const char* kCountPrefsTables = "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'";
+constexpr const char* kSelectPrefsTable = "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'";
 constexpr const char* kSelectValue = "SELECT value FROM prefs WHERE key = ?1";
 constexpr const char* kUpsertValue =
     "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 constexpr const char* kSelectKey = "SELECT 1 FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteKey = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
+// Reading back a store row by row through the table alone (its key index may be the damaged
+// part), in rowid order from either end.
+constexpr const char* kScanForward = "SELECT rowid, key, value FROM prefs NOT INDEXED ORDER BY rowid";
+constexpr const char* kScanBackward =
+    "SELECT rowid, key, value FROM prefs NOT INDEXED WHERE rowid > ?1 ORDER BY rowid DESC";
+constexpr const char* kInsertReadBack = "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO NOTHING";
 
 // What one SQL call gave: the result code, SQLite's message on failure, and the first column
 // of the first row, if any.
@@ -78,6 +92,15 @@ bool IsDamage(int rc) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
 }
 
+// A fault that stops writing but may leave reading possible: a file or medium that can only be
+// read, a full disk, a file that cannot be opened for writing, an I/O error. Not a lock held by
+// another process (it passes) and not damage.
+bool IsWriteFault(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+         primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_AUTH;
+}
+
 // A key or text bound with its explicit length, so NUL bytes and invalid UTF-8 pass through
 // unchanged. Never a null pointer: SQLite binds that as NULL.
 int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
@@ -111,13 +134,72 @@ void LogCallFailure(const char* action, std::string_view key, std::string_view r
   Log(line);
 }
 
+// The store's file as an SQLite URI, each byte of the path outside the unreserved set
+// percent-encoded, so that no character of a path (a '?', a '#', a '%', or a path that itself
+// starts with "file:") changes which file SQLite opens or how. `query` adds parameters.
+std::string FileUri(const fs::path& file, std::string_view query) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::error_code ec;
+  fs::path absolute = fs::absolute(file, ec);
+  if (ec) absolute = file;
+  std::string uri = absolute.is_absolute() ? "file://" : "file:";
+  for (const char c : absolute.string()) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+                       byte == '/' || byte == '.' || byte == '-' || byte == '_' || byte == '~';
+    if (plain) {
+      uri += c;
+    } else {
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 0xf];
+    }
+  }
+  if (!query.empty()) {
+    uri += '?';
+    uri += query;
+  }
+  return uri;
+}
+
+std::uint32_t BigEndian(const unsigned char* bytes, int count) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < count; ++i) value = (value << 8) | bytes[i];
+  return value;
+}
+
 // The first bytes of a store file, read without SQLite so that a file which is not a database,
-// or a store of a newer program, is recognised before SQLite could touch it or its companions.
+// has a damaged header, or is a store of a newer program, is recognised before SQLite could
+// touch it or its companions.
 struct FileHeader {
   bool empty = true;                    // missing or zero bytes: SQLite starts a new database there
   bool database = false;                // starts with the SQLite magic text
+  std::string damage;                   // why the header cannot be one SQLite wrote; empty if it can
   std::optional<std::int32_t> version;  // PRAGMA user_version (bytes 60..63, big-endian)
 };
+
+// Names the first field of a 100-byte database header that holds a value SQLite never writes
+// (the layout is the one of SQLite's file format 3); empty when every field is plausible.
+std::string HeaderDamage(const std::array<unsigned char, 100>& bytes) {
+  const auto field = [](const char* name, std::uint32_t value) {
+    return std::string("header: ") + name + " " + std::to_string(value);
+  };
+  const std::uint32_t storedPageSize = BigEndian(&bytes[16], 2);
+  const std::uint32_t pageSize = storedPageSize == 1 ? 65536 : storedPageSize;
+  if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return field("page size", storedPageSize);
+  if (bytes[18] < 1 || bytes[18] > 2) return field("write version", bytes[18]);
+  if (bytes[19] < 1 || bytes[19] > 2) return field("read version", bytes[19]);
+  if (pageSize - bytes[20] < 480) return field("reserved bytes per page", bytes[20]);
+  if (bytes[21] != 64) return field("maximum payload fraction", bytes[21]);
+  if (bytes[22] != 32) return field("minimum payload fraction", bytes[22]);
+  if (bytes[23] != 32) return field("leaf payload fraction", bytes[23]);
+  if (BigEndian(&bytes[44], 4) > 4) return field("schema format", BigEndian(&bytes[44], 4));
+  if (BigEndian(&bytes[56], 4) > 3) return field("text encoding", BigEndian(&bytes[56], 4));
+  for (std::size_t i = 72; i < 92; ++i) {
+    if (bytes[i] != 0) return "header: reserved byte " + std::to_string(i) + " is not zero";
+  }
+  return {};
+}
 
 FileHeader ReadHeader(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -127,15 +209,36 @@ FileHeader ReadHeader(const fs::path& file) {
   FileHeader header;
   header.empty = size <= 0;
   header.database = size >= 16 && std::memcmp(bytes.data(), "SQLite format 3", 16) == 0;
-  if (header.database && size >= 64) {
-    const std::uint32_t raw = (std::uint32_t{bytes[60]} << 24) | (std::uint32_t{bytes[61]} << 16) |
-                              (std::uint32_t{bytes[62]} << 8) | std::uint32_t{bytes[63]};
-    header.version = static_cast<std::int32_t>(raw);
+  if (!header.database) return header;
+  if (size < static_cast<std::streamsize>(bytes.size())) {
+    header.damage = "the file ends inside its header";
+    return header;
   }
+  header.damage = HeaderDamage(bytes);
+  header.version = static_cast<std::int32_t>(BigEndian(&bytes[60], 4));
   return header;
 }
 
-bool IsKnownVersion(sqlite3_int64 version) { return version == 0 || version == PreferenceStore::kSchemaVersion; }
+enum class VersionKind { Known, Newer, Implausible };
+
+// 0 is a database this program has not written yet (it adopts it), 1 its own; a newer program of
+// the game counts up from there, so a version below 0 or far above it is damage.
+VersionKind ClassifyVersion(sqlite3_int64 version) {
+  if (version == 0 || version == PreferenceStore::kSchemaVersion) return VersionKind::Known;
+  if (version > PreferenceStore::kSchemaVersion && version <= PreferenceStore::kNewestPlausibleSchemaVersion) {
+    return VersionKind::Newer;
+  }
+  return VersionKind::Implausible;
+}
+
+// True when the store's -wal journal holds writes that opening the store applies.
+bool JournalHasWrites(const fs::path& file) {
+  const fs::path journal = file.string() + "-wal";
+  std::error_code ec;
+  if (!fs::is_regular_file(journal, ec)) return false;
+  const std::uintmax_t size = fs::file_size(journal, ec);
+  return !ec && size > kWalHeaderBytes;
+}
 
 std::string UtcStamp(std::chrono::system_clock::time_point when) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
@@ -197,6 +300,107 @@ Outcome CreateSchema(sqlite3* db, sqlite3_int64 version) {
   if (!step.ok()) Run(db, "ROLLBACK");
   return step;
 }
+
+struct ValueFree {
+  void operator()(sqlite3_value* value) const { sqlite3_value_free(value); }
+};
+using ValuePtr = std::unique_ptr<sqlite3_value, ValueFree>;
+
+// One key and its value as read from a store, of whatever kind it was stored as.
+struct StoredRow {
+  ValuePtr key;
+  ValuePtr value;
+};
+using StoredRows = std::vector<StoredRow>;
+
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  sqlite3_stmt* get() const { return stmt_; }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Steps a table scan, keeping rows while their rowids run the way the scan goes (`ascending`)
+// and key and value are present. Stops at the first row that breaks this, which comes from a
+// damaged page, and at the first error. `last` is the rowid of the last row kept. Returns false
+// when the scan stopped before its end.
+bool ScanRows(sqlite3_stmt* stmt, bool ascending, StoredRows& rows, std::optional<sqlite3_int64>& last) {
+  int rc = SQLITE_OK;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const sqlite3_int64 rowid = sqlite3_column_int64(stmt, 0);
+    if (last && (ascending ? rowid <= *last : rowid >= *last)) return false;
+    if (sqlite3_column_type(stmt, 1) == SQLITE_NULL || sqlite3_column_type(stmt, 2) == SQLITE_NULL) return false;
+    StoredRow row{ValuePtr(sqlite3_value_dup(sqlite3_column_value(stmt, 1))),
+                  ValuePtr(sqlite3_value_dup(sqlite3_column_value(stmt, 2)))};
+    if (row.key == nullptr || row.value == nullptr) return false;
+    last = rowid;
+    rows.push_back(std::move(row));
+  }
+  return rc == SQLITE_DONE;
+}
+
+// Every row of the prefs table that can still be read, without its key index: a forward scan
+// up to the first damage and, when that stops early, a backward scan from the last row down to
+// the damage, so that the rows on both sides of a damaged page are kept. Reads only. A row on
+// the damaged page itself may come back with damaged bytes: pages carry no checksum to tell.
+StoredRows ReadRows(sqlite3* db) {
+  StoredRows rows;
+  // Checks each cell's size against its page as the page is read, so that damage ends a scan
+  // rather than handing out rows made of garbage.
+  Run(db, "PRAGMA cell_size_check = ON");
+  std::optional<sqlite3_int64> lastForward;
+  {
+    Statement forward(db, kScanForward);
+    if (forward.get() == nullptr || ScanRows(forward.get(), true, rows, lastForward)) return rows;
+  }
+  Statement backward(db, kScanBackward);
+  if (backward.get() == nullptr) return rows;
+  sqlite3_bind_int64(backward.get(), 1, lastForward.value_or(INT64_MIN));
+  StoredRows tail;
+  std::optional<sqlite3_int64> lastBackward;
+  ScanRows(backward.get(), false, tail, lastBackward);
+  std::move(tail.rbegin(), tail.rend(), std::back_inserter(rows));
+  return rows;
+}
+
+// Writes `rows` into the prefs table of `db` in one transaction, keeping the first value of a
+// key read twice; returns how many were written, or -1 with `error` set (nothing written).
+int InsertRows(sqlite3* db, const StoredRows& rows, std::string& error) {
+  if (rows.empty()) return 0;
+  Outcome step = Run(db, "BEGIN IMMEDIATE");
+  int written = 0;
+  if (step.ok()) {
+    Statement insert(db, kInsertReadBack);
+    if (insert.get() == nullptr) step = Failure(db, sqlite3_errcode(db));
+    for (std::size_t i = 0; step.ok() && i < rows.size(); ++i) {
+      sqlite3_stmt* stmt = insert.get();
+      int rc = sqlite3_bind_value(stmt, 1, rows[i].key.get());
+      if (rc == SQLITE_OK) rc = sqlite3_bind_value(stmt, 2, rows[i].value.get());
+      if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+      if (rc == SQLITE_DONE) {
+        written += sqlite3_changes(db);
+      } else {
+        step = Failure(db, rc);
+      }
+      sqlite3_reset(stmt);
+      sqlite3_clear_bindings(stmt);
+    }
+  }
+  if (step.ok()) step = Run(db, "COMMIT");
+  if (!step.ok()) {
+    Run(db, "ROLLBACK");
+    error = step.message;
+    return -1;
+  }
+  return written;
+}
+
+std::string Values(int count) { return std::to_string(count) + (count == 1 ? " value" : " values"); }
 }  // namespace
 
 struct PreferenceStore::Impl {
@@ -267,81 +471,269 @@ struct PreferenceStore::Impl {
   struct Attempt {
     Verdict verdict = Verdict::Unusable;
     std::string reason;
+    int rc = SQLITE_OK;  // the SQLite result behind an Unusable verdict
     sqlite3_int64 version = 0;
-    std::unique_ptr<Impl> impl;
+    bool foreignJournal = false;  // the damage is the -wal journal's, not the file's
+    std::unique_ptr<Impl> impl = std::make_unique<Impl>();
   };
 
-  static Attempt Give(Attempt attempt, Verdict verdict, std::string reason) {
+  static bool Fail(Attempt& attempt, Verdict verdict, std::string reason, int rc = SQLITE_OK) {
     attempt.verdict = verdict;
     attempt.reason = std::move(reason);
-    return attempt;
+    attempt.rc = rc;
+    return false;
   }
 
-  static Attempt Give(Attempt attempt, const Outcome& failure) {
-    return Give(std::move(attempt), IsDamage(failure.rc) ? Verdict::Damaged : Verdict::Unusable, failure.message);
+  static bool Fail(Attempt& attempt, const Outcome& failure) {
+    return Fail(attempt, IsDamage(failure.rc) ? Verdict::Damaged : Verdict::Unusable, failure.message, failure.rc);
   }
 
-  // The statements did not prepare on a sound file: its prefs table is not one this program made
-  // (SQLITE_ERROR), or SQLite could not read the schema.
-  static Attempt GiveUnprepared(Attempt attempt, const Outcome& failure) {
-    const bool foreign = (failure.rc & 0xff) == SQLITE_ERROR;
-    return Give(std::move(attempt), foreign ? Verdict::Damaged : Verdict::Unusable,
-                foreign ? "unexpected prefs table: " + failure.message : failure.message);
+  static bool CheckVersion(Attempt& attempt, sqlite3_int64 version) {
+    attempt.version = version;
+    switch (ClassifyVersion(version)) {
+      case VersionKind::Known:
+        return true;
+      case VersionKind::Newer:
+        return Fail(attempt, Verdict::NewerVersion, "");
+      case VersionKind::Implausible:
+        break;
+    }
+    return Fail(attempt, Verdict::Damaged,
+                "schema version " + std::to_string(version) + " is not one this game writes");
   }
 
-  // Opens `file` and checks it, in an order that never writes to a store this program must not
-  // change: the header first (not a database, a newer schema), then SQLite's schema version,
-  // integrity and the shape of an existing prefs table, and only then the journal mode and the
-  // table itself.
+  // What the header alone tells: not a database, a damaged header, an implausible or newer
+  // schema version.
+  static bool CheckHeader(Attempt& attempt, const FileHeader& header) {
+    if (!header.empty && !header.database) return Fail(attempt, Verdict::Damaged, "file is not a database");
+    if (!header.damage.empty()) return Fail(attempt, Verdict::Damaged, header.damage);
+    return !header.version || CheckVersion(attempt, *header.version);
+  }
+
+  // Checks the store as the open connection sees it, its journal applied: the schema version,
+  // SQLite's integrity check, and the shape of an existing prefs table. When a -wal journal
+  // with writes was applied (`journalApplied`), the result must be exactly a store this game
+  // writes (its version and its prefs table): this game adds its table and version before it
+  // ever writes through a WAL, so any -wal journal it leaves holds its own store, and a journal
+  // that turns the file into anything else belongs to another database. Reads only.
+  static bool CheckContent(Attempt& attempt, bool journalApplied) {
+    sqlite3* db = attempt.impl->db;
+    const Outcome version = Run(db, "PRAGMA user_version");
+    if (!version.ok()) return Fail(attempt, version);
+    if (!CheckVersion(attempt, version.number)) return false;
+
+    const Outcome check = Run(db, "PRAGMA integrity_check(1)");
+    if (!check.ok()) return Fail(attempt, check);
+    if (check.text != "ok") {
+      std::string found = check.text;  // SQLite's report spans lines; the log line must not
+      std::replace(found.begin(), found.end(), '\n', ' ');
+      return Fail(attempt, Verdict::Damaged, "integrity check: " + found);
+    }
+
+    const Outcome table = Run(db, kSelectPrefsTable);
+    if (!table.ok()) return Fail(attempt, table);
+    if (journalApplied && (version.number != kSchemaVersion || table.text != kCreateTable)) {
+      attempt.foreignJournal = true;
+      const std::string found = table.text.empty()          ? "no prefs table"
+                                : table.text != kCreateTable ? "a prefs table of another shape"
+                                                             : "a prefs table";
+      return Fail(attempt, Verdict::Damaged,
+                  "its -wal journal belongs to another database: with it applied, the store has schema version " +
+                      std::to_string(version.number) + " and " + found);
+    }
+    // A prefs table that this program did not make is found before anything is written: its
+    // statements do not prepare (SQLITE_ERROR), unlike a schema SQLite cannot read.
+    if (!table.text.empty()) {
+      const Outcome prepared = attempt.impl->Prepare();
+      if (!prepared.ok()) {
+        if ((prepared.rc & 0xff) != SQLITE_ERROR) return Fail(attempt, prepared);
+        return Fail(attempt, Verdict::Damaged, "unexpected prefs table: " + prepared.message);
+      }
+    }
+    return true;
+  }
+
+  // Opens `file` to read and write, and checks it in an order that never writes to a store this
+  // program must not change: the header first, then the store as SQLite reads it, and only then
+  // the table, the version and the journal mode.
   static Attempt OpenFile(const fs::path& file) {
     Attempt attempt;
-    attempt.impl = std::make_unique<Impl>();
     attempt.impl->file = file;
-    const FileHeader header = ReadHeader(file);
-    if (!header.empty && !header.database) return Give(std::move(attempt), Verdict::Damaged, "file is not a database");
-    if (header.version && !IsKnownVersion(*header.version)) {
-      attempt.version = *header.version;
-      return Give(std::move(attempt), Verdict::NewerVersion, "");
-    }
+    if (!CheckHeader(attempt, ReadHeader(file))) return attempt;
+    const bool journal = JournalHasWrites(file);
     sqlite3*& db = attempt.impl->db;
-    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return Give(std::move(attempt), Failure(db, rc));
+    const int rc = sqlite3_open_v2(FileUri(file, "").c_str(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+      Fail(attempt, Failure(db, rc));
+      return attempt;
+    }
     // Until the file is known to be sound and ours, closing must not fold a WAL into it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(db, kBusyTimeoutMilliseconds);
-
-    const Outcome version = Run(db, "PRAGMA user_version");
-    if (!version.ok()) return Give(std::move(attempt), version);
-    attempt.version = version.number;
-    if (!IsKnownVersion(version.number)) return Give(std::move(attempt), Verdict::NewerVersion, "");
-
-    const Outcome check = Run(db, "PRAGMA integrity_check(1)");
-    if (!check.ok()) return Give(std::move(attempt), check);
-    if (check.text != "ok") return Give(std::move(attempt), Verdict::Damaged, "integrity check: " + check.text);
-
-    // A prefs table that this program did not make is found before anything is written.
-    const Outcome exists = Run(db, kCountPrefsTables);
-    if (!exists.ok()) return Give(std::move(attempt), exists);
-    if (exists.number > 0) {
-      const Outcome prepared = attempt.impl->Prepare();
-      if (!prepared.ok()) return GiveUnprepared(std::move(attempt), prepared);
+    // SQLite falls back to reading a file it may not write; every write would then fail.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+      Fail(attempt, Verdict::Unusable, "the file opens read-only", SQLITE_READONLY);
+      return attempt;
     }
+    if (!CheckContent(attempt, journal)) return attempt;
 
-    const Outcome journal = Run(db, "PRAGMA journal_mode = WAL");
-    if (!journal.ok()) return Give(std::move(attempt), journal);
-    if (journal.text != "wal") {
-      return Give(std::move(attempt), Verdict::Unusable, "cannot switch to a WAL journal (still " + journal.text + ")");
+    // The table and version go in before the journal becomes a WAL (see CheckContent).
+    const Outcome schema = CreateSchema(db, attempt.version);
+    if (!schema.ok()) {
+      Fail(attempt, schema);
+      return attempt;
+    }
+    const Outcome mode = Run(db, "PRAGMA journal_mode = WAL");
+    if (!mode.ok()) {
+      Fail(attempt, mode);
+      return attempt;
+    }
+    if (mode.text != "wal") {
+      Fail(attempt, Verdict::Unusable, "cannot switch to a WAL journal (still " + mode.text + ")", SQLITE_CANTOPEN);
+      return attempt;
     }
     const Outcome synchronous = Run(db, "PRAGMA synchronous = NORMAL");
-    if (!synchronous.ok()) return Give(std::move(attempt), synchronous);
-
-    const Outcome schema = CreateSchema(db, version.number);
-    if (!schema.ok()) return Give(std::move(attempt), schema);
+    if (!synchronous.ok()) {
+      Fail(attempt, synchronous);
+      return attempt;
+    }
     const Outcome prepared = attempt.impl->Prepare();
-    if (!prepared.ok()) return GiveUnprepared(std::move(attempt), prepared);
+    if (!prepared.ok()) {
+      Fail(attempt, prepared);
+      return attempt;
+    }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     attempt.verdict = Verdict::Ready;
     return attempt;
+  }
+
+  // Opens `file` to read it, with the URI parameters `query` and the open `flags`, and checks it
+  // as OpenFile does. `exclusive` keeps the index of the -wal journal in this process's memory
+  // (SQLite's exclusive locking mode, set before the first read), so that no -shm file is needed;
+  // such a connection is made query-only.
+  static Attempt OpenToRead(const fs::path& file, const char* query, int flags, bool exclusive, bool journalApplied) {
+    Attempt attempt;
+    attempt.impl->file = file;
+    sqlite3*& db = attempt.impl->db;
+    const int rc = sqlite3_open_v2(FileUri(file, query).c_str(), &db, flags | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+      Fail(attempt, Failure(db, rc));
+      return attempt;
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db, kBusyTimeoutMilliseconds);
+    if (exclusive) {
+      for (const char* pragma : {"PRAGMA query_only = ON", "PRAGMA locking_mode = EXCLUSIVE"}) {
+        const Outcome set = Run(db, pragma);
+        if (!set.ok()) {
+          Fail(attempt, Verdict::Unusable, set.message, set.rc);
+          return attempt;
+        }
+      }
+    }
+    if (CheckContent(attempt, journalApplied)) attempt.verdict = Verdict::Ready;
+    return attempt;
+  }
+
+  // Opens a store that cannot be written, to read it, and writes nothing to it: with its -wal
+  // journal applied when it has one, through the -shm index that other readers share or, where
+  // that cannot be made (a full disk, a directory that cannot be written), an index in this
+  // process alone; else, or when neither works, the main file alone as an immutable file (no
+  // lock, no -shm file, the journal's writes not shown but left in place).
+  static Attempt ReadFile(const fs::path& file) {
+    Attempt attempt;
+    attempt.impl->file = file;
+    if (!CheckHeader(attempt, ReadHeader(file))) return attempt;
+    if (JournalHasWrites(file)) {
+      attempt = OpenToRead(file, "mode=ro", SQLITE_OPEN_READONLY, false, true);
+      if (attempt.verdict != Verdict::Unusable) return attempt;
+      attempt.impl.reset();  // closed before the next way in, which must be the only reader
+      attempt = OpenToRead(file, "", SQLITE_OPEN_READWRITE, true, true);
+      if (attempt.verdict != Verdict::Unusable) return attempt;
+      attempt.impl.reset();
+    }
+    return OpenToRead(file, "immutable=1", SQLITE_OPEN_READONLY, false, false);
+  }
+
+  // The rows of a damaged store that can still be read, read before it is moved aside: through
+  // the connection that found the damage, or, when the damage is its -wal journal's or no
+  // connection got that far, from the main file alone.
+  static StoredRows ReadBack(const fs::path& file, const Attempt& attempt) {
+    if (attempt.impl != nullptr && attempt.impl->db != nullptr && !attempt.foreignJournal) {
+      return ReadRows(attempt.impl->db);
+    }
+    sqlite3* db = nullptr;
+    StoredRows rows;
+    if (sqlite3_open_v2(FileUri(file, "immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+        SQLITE_OK) {
+      rows = ReadRows(db);
+    }
+    sqlite3_close_v2(db);
+    return rows;
+  }
+
+  // An in-memory store holding `rows`; logs `line` followed by what it holds.
+  static PreferenceStore InMemoryWith(const StoredRows& rows, const std::string& line) {
+    PreferenceStore store = OpenInMemory();
+    std::string error;
+    const int kept = store.impl_->IsReady() ? InsertRows(store.impl_->db, rows, error) : 0;
+    if (kept > 0) {
+      Log(line + "; using an in-memory store with the " + Values(kept) +
+          " that could still be read, nothing will be saved");
+    } else {
+      Log(line + "; " + kInMemoryNote);
+    }
+    return store;
+  }
+
+  // A store that can be read but not written, as an in-memory copy: the player's values are
+  // shown and the session plays on, and nothing of it is kept.
+  static PreferenceStore ReadOnlyCopy(Attempt attempt, const std::string& cause) {
+    const StoredRows rows = ReadRows(attempt.impl->db);
+    attempt.impl.reset();
+    PreferenceStore store = OpenInMemory();
+    std::string error;
+    const int kept = store.impl_->IsReady() ? InsertRows(store.impl_->db, rows, error) : 0;
+    const std::string head = "Preferences: cannot write to the store " + cause;
+    if (kept > 0) {
+      Log(head + "; showing its " + Values(kept) + ", new progress will not be kept");
+    } else {
+      Log(head + "; " + kInMemoryNote);
+    }
+    return store;
+  }
+
+  // Moves a damaged store aside and starts a fresh one in its place, holding the rows of the
+  // damaged store that can still be read; falls back to an in-memory store holding them.
+  static PreferenceStore Replace(const fs::path& file, const std::string& problem, Attempt attempt,
+                                 std::chrono::system_clock::time_point now) {
+    const StoredRows rows = ReadBack(file, attempt);
+    attempt.impl.reset();  // the damaged file is closed before it is renamed
+    const std::string damaged = "Preferences: the store " + file.string() + " " + problem;
+    std::string error;
+    const fs::path aside = MoveAside(file, now, error);
+    if (aside.empty()) return InMemoryWith(rows, damaged + " and cannot be moved aside (" + error + ")");
+    const std::string moved = damaged + "; moved it to " + aside.string();
+    Attempt fresh = OpenFile(file);
+    if (fresh.verdict != Verdict::Ready) {
+      return InMemoryWith(rows, moved + " but cannot start a fresh store (" + fresh.reason + ")");
+    }
+    const int kept = InsertRows(fresh.impl->db, rows, error);
+    if (kept < 0) return InMemoryWith(rows, moved + " but cannot write its values to a fresh store (" + error + ")");
+    if (kept == 0) {
+      Log(moved + " and started a fresh store (no value could be read from it)");
+    } else {
+      Log(moved + " and started a fresh store with the " + Values(kept) + " that could still be read from it");
+    }
+    return PreferenceStore(std::move(fresh.impl));
+  }
+
+  static PreferenceStore NewerVersionFallback(const fs::path& file, sqlite3_int64 version) {
+    Log("Preferences: the store " + file.string() + " has schema version " + std::to_string(version) +
+        ", which this program does not know (it knows " + std::to_string(kSchemaVersion) + "); left it untouched; " +
+        kInMemoryNote);
+    return OpenInMemory();
   }
 };
 
@@ -351,6 +743,12 @@ bool CanAccess(const fs::path& path, int mode, std::string& reason) {
   if (faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0) return true;
   reason = std::strerror(errno);
   return false;
+}
+
+bool HasBytes(const fs::path& file) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(file, ec);
+  return !ec && size > 0;
 }
 }  // namespace
 
@@ -387,47 +785,62 @@ PreferenceStore PreferenceStore::Open(const std::filesystem::path& dataDirectory
   if (!fs::is_directory(dataDirectory, ec)) {
     return fallBack("Preferences: the data directory " + dir + " is not a directory; " + kInMemoryNote);
   }
-  std::string reason;
-  if (!CanAccess(dataDirectory, W_OK | X_OK, reason)) {
-    return fallBack("Preferences: cannot write to the data directory " + dir + " (" + reason + "); " + kInMemoryNote);
-  }
   const fs::path file = dataDirectory / kFileName;
+  const std::string cannotOpen = "Preferences: cannot open the store " + file.string() + " (";
+  const bool hasBytes = HasBytes(file);
+  std::string dirReason;
+  const bool dirWritable = CanAccess(dataDirectory, W_OK | X_OK, dirReason);
+  if (!dirWritable && !hasBytes) {
+    return fallBack("Preferences: cannot write to the data directory " + dir + " (" + dirReason + "); " +
+                    kInMemoryNote);
+  }
 
-  // What is wrong with the file, when it has to be moved aside.
-  std::string problem;
-  if (PathTaken(file) && !CanAccess(file, R_OK | W_OK, reason)) {
-    problem = "cannot be read and written (" + reason + ")";
+  std::string reason;
+  std::string problem;     // what is wrong with a store that is moved aside
+  std::string writeFault;  // why a store that holds values cannot be written
+  Impl::Attempt attempt;
+  if (PathTaken(file) && !CanAccess(file, R_OK, reason)) {
+    problem = "cannot be read (" + reason + ")";
+    return Impl::Replace(file, problem, std::move(attempt), now);
+  }
+  if (!dirWritable) {
+    writeFault = "its directory cannot be written: " + dirReason;
+  } else if (hasBytes && !CanAccess(file, W_OK, reason)) {
+    writeFault = reason;
   } else {
-    Impl::Attempt first = Impl::OpenFile(file);
-    switch (first.verdict) {
+    attempt = Impl::OpenFile(file);
+    switch (attempt.verdict) {
       case Impl::Verdict::Ready:
-        return PreferenceStore(std::move(first.impl));
+        return PreferenceStore(std::move(attempt.impl));
       case Impl::Verdict::NewerVersion:
-        first.impl.reset();
-        return fallBack("Preferences: the store " + file.string() + " has schema version " +
-                        std::to_string(first.version) + ", which this program does not know (it knows " +
-                        std::to_string(kSchemaVersion) + "); left it untouched; " + kInMemoryNote);
-      case Impl::Verdict::Unusable:
-        first.impl.reset();
-        return fallBack("Preferences: cannot open the store " + file.string() + " (" + first.reason + "); " +
-                        kInMemoryNote);
+        return Impl::NewerVersionFallback(file, attempt.version);
       case Impl::Verdict::Damaged:
-        problem = "is damaged (" + first.reason + ")";
+        problem = "is damaged (" + attempt.reason + ")";
+        return Impl::Replace(file, problem, std::move(attempt), now);
+      case Impl::Verdict::Unusable:
+        if (!hasBytes || !IsWriteFault(attempt.rc)) {
+          return fallBack(cannotOpen + attempt.reason + "); " + kInMemoryNote);
+        }
+        writeFault = attempt.reason;
         break;
     }
-  }  // the damaged file is closed here, before it is renamed
-
-  const std::string damaged = "Preferences: the store " + file.string() + " " + problem;
-  std::string error;
-  const fs::path aside = MoveAside(file, now, error);
-  if (aside.empty()) return fallBack(damaged + " and cannot be moved aside (" + error + "); " + kInMemoryNote);
-  Impl::Attempt fresh = Impl::OpenFile(file);
-  if (fresh.verdict != Impl::Verdict::Ready) {
-    return fallBack(damaged + "; moved it to " + aside.string() + " but cannot start a fresh store (" + fresh.reason +
-                    "); " + kInMemoryNote);
   }
-  Log(damaged + "; moved it to " + aside.string() + " and started a fresh store");
-  return PreferenceStore(std::move(fresh.impl));
+
+  // Writing fails but the store holds values: they are read, and never moved aside for that.
+  attempt.impl.reset();
+  attempt = Impl::ReadFile(file);
+  switch (attempt.verdict) {
+    case Impl::Verdict::Ready:
+      return Impl::ReadOnlyCopy(std::move(attempt), file.string() + " (" + writeFault + ")");
+    case Impl::Verdict::NewerVersion:
+      return Impl::NewerVersionFallback(file, attempt.version);
+    case Impl::Verdict::Damaged:
+      problem = "is damaged (" + attempt.reason + ")";
+      return Impl::Replace(file, problem, std::move(attempt), now);
+    case Impl::Verdict::Unusable:
+      break;
+  }
+  return fallBack(cannotOpen + writeFault + "; nor read it: " + attempt.reason + "); " + kInMemoryNote);
 }
 
 PreferenceStore PreferenceStore::OpenDefault(const std::optional<std::filesystem::path>& dataDirOverride) {

@@ -3,9 +3,11 @@
 // one SQLite database, `prefs.sqlite3` in the data directory.
 //
 // Every write commits at once, so a killed process loses no write. Opening never fails: a
-// damaged store is moved aside and a fresh one started, and a directory that cannot be used
-// gives an in-memory store, so the game always starts. No call throws; SQLite errors on single
-// reads and writes are logged and the call returns the default or does nothing.
+// damaged store is moved aside and a fresh one started with what could still be read from it, a
+// store that can be read but not written is shown without keeping new progress, and a directory
+// that cannot be used gives an in-memory store, so the game always starts. No call throws;
+// SQLite errors on single reads and writes are logged and the call returns the default or does
+// nothing.
 
 #include <chrono>
 #include <filesystem>
@@ -22,19 +24,33 @@ class PreferenceStore {
  public:
   /// The schema version this program reads and writes (`PRAGMA user_version`).
   static constexpr int kSchemaVersion = 1;
+  /// The highest schema version taken for a store of a newer program of the game; a version
+  /// above it, or below 0, is damage (versions count up by one per change of the schema).
+  static constexpr int kNewestPlausibleSchemaVersion = 1000;
   /// The store's file name inside the data directory.
   static constexpr const char* kFileName = "prefs.sqlite3";
 
   /// Opens (or creates) `dataDirectory/prefs.sqlite3`, creating the directory with its parents.
   /// Never fails; each fallback writes one log line:
-  /// - a file that is not a database, is truncated, fails the integrity check, holds a prefs
-  ///   table of another shape, or cannot be read and written is renamed to
-  ///   `prefs.sqlite3.corrupt-<UTC time of now, YYYYMMDDTHHMMSSZ>` (plus `-<n>` when taken),
-  ///   its -wal/-shm/-journal files renamed alongside, and a fresh store is created;
-  /// - another process holding the store locked, or an I/O error, gives an in-memory store;
-  /// - a directory or file that cannot be created or written gives an in-memory store;
-  /// - a schema version newer than `kSchemaVersion` leaves the file untouched and gives an
-  ///   in-memory store.
+  /// - damage is moved aside: a file that is not a database, has a header SQLite never writes,
+  ///   a schema version below 0 or above `kNewestPlausibleSchemaVersion`, is truncated, fails the
+  ///   integrity check, holds a prefs table of another shape, or has a -wal journal with writes
+  ///   that, once applied, leave anything but this game's schema version and prefs table (the
+  ///   journal of another database). The file is renamed to
+  ///   `prefs.sqlite3.corrupt-<UTC time of now, YYYYMMDDTHHMMSSZ>` (plus `-<n>` when taken), its
+  ///   -wal/-shm/-journal files renamed alongside and left as they were, and a fresh store is
+  ///   created holding every row that a table scan can still read (the main file alone when its
+  ///   journal is the damage), their number logged; a file that cannot be read is moved aside
+  ///   the same way;
+  /// - a store that can be read but not written (a read-only file or directory, a full disk, a
+  ///   file SQLite can only open read-only, an I/O error on writing) is read into an in-memory
+  ///   store: its values are shown, new values last until the store is closed, the file is left
+  ///   as it is and never moved aside for this;
+  /// - another process holding the store locked gives an empty in-memory store;
+  /// - a directory that cannot be created or written, or a store file that holds nothing yet
+  ///   and cannot be written, gives an empty in-memory store;
+  /// - a schema version newer than `kSchemaVersion` (up to `kNewestPlausibleSchemaVersion`)
+  ///   leaves the file untouched and gives an empty in-memory store.
   /// `now` only names a file moved aside; tests pass a fixed time.
   static PreferenceStore Open(const std::filesystem::path& dataDirectory,
                               std::chrono::system_clock::time_point now = std::chrono::system_clock::now());

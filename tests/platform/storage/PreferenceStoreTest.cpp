@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "FaultyDisk.h"
 #include "TempDirectory.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"
@@ -21,6 +24,7 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 using platform::LogCapture;
 using platform::PreferenceStore;
+using storage_test::FaultyDisk;
 using storage_test::ReadBytes;
 using storage_test::TempDirectory;
 using storage_test::WriteBytes;
@@ -63,6 +67,11 @@ class RawDatabase {
  private:
   sqlite3* db_ = nullptr;
 };
+
+bool PathTaken(const fs::path& path) {
+  std::error_code ec;
+  return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+}
 
 std::set<std::string> EntryNames(const fs::path& dir) {
   std::set<std::string> names;
@@ -295,6 +304,25 @@ TEST(PreferenceStoreFile, WriteSurvivesAKilledProcess) {
   EXPECT_EQ(store.GetString("Name"), "Hero");
 }
 
+TEST(PreferenceStoreFile, CharactersOfTheDirectoryNameAreNeverSqliteParameters) {
+  TempDirectory dir;
+  const fs::path dataDir = dir.path() / "file:a?mode=memory&immutable=1#b%41 c";
+  {
+    PreferenceStore store = PreferenceStore::Open(dataDir);
+    ASSERT_FALSE(store.IsInMemory());
+    store.SetInt("Level", 7);
+  }
+  EXPECT_EQ(EntryNames(dataDir), std::set<std::string>{"prefs.sqlite3"});
+  EXPECT_EQ(RawDatabase(dataDir / "prefs.sqlite3").Text("SELECT value FROM prefs WHERE key = 'Level'"), "7");
+
+  // The ways in that read a store which cannot be written take the same name.
+  FaultyDisk disk(FaultyDisk::Fault::Full);
+  LogCapture log;
+  PreferenceStore store = PreferenceStore::Open(dataDir);
+  EXPECT_EQ(store.GetInt("Level"), 7);
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
 TEST(PreferenceStoreFile, StoredValuesThisProgramDoesNotWriteReadAsDefault) {
   TempDirectory dir;
   PreferenceStore store = PreferenceStore::Open(dir.path());
@@ -367,18 +395,63 @@ TEST_P(UsableStartTest, OpensOnDiskWithTheTableAndVersion1) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Damaged stores are moved aside and replaced.
+// Damaged stores are moved aside and replaced by a fresh store holding what can still be read.
 
-// A valid store holding a few keys, closed, as its bytes.
-std::string ValidStoreBytes() {
+// A player's progress: the game's own keys, then enough longer texts that the table spans
+// several pages (so that damage to one page leaves others readable).
+struct ProgressRow {
+  std::string key;
+  std::optional<int> number;  // else `text`
+  std::string text;
+};
+
+const std::vector<ProgressRow>& ProgressRows() {
+  static const std::vector<ProgressRow> rows = [] {
+    std::vector<ProgressRow> all = {{"Level", 7, ""},   {"Coin", 123, ""},        {"BestScore", 40, ""},
+                                    {"LevelUp", 0, ""}, {"LevelID", {}, "3,1,4,0,2"}};
+    for (int i = 0; i < 90; ++i) {
+      char key[8];
+      std::snprintf(key, sizeof key, "Pad%02d", i);
+      all.push_back({key, {}, std::string(key) + ":" + std::string(100, static_cast<char>('a' + i % 26))});
+    }
+    return all;
+  }();
+  return rows;
+}
+
+void WriteProgress(PreferenceStore& store) {
+  for (const ProgressRow& row : ProgressRows()) {
+    if (row.number) {
+      store.SetInt(row.key, *row.number);
+    } else {
+      store.SetString(row.key, row.text);
+    }
+  }
+}
+
+std::set<std::string> AllProgressKeys() {
+  std::set<std::string> keys;
+  for (const ProgressRow& row : ProgressRows()) keys.insert(row.key);
+  return keys;
+}
+
+// The progress store, closed, as its bytes.
+std::string ProgressStoreBytes() {
   TempDirectory dir;
   {
     PreferenceStore store = PreferenceStore::Open(dir.path());
-    for (int i = 0; i < 50; ++i)
-      store.SetString("Key" + std::to_string(i), std::string(100, static_cast<char>('a' + i % 26)));
-    store.SetInt("Score", 5);
+    WriteProgress(store);
   }
   return ReadBytes(dir.path() / "prefs.sqlite3");
+}
+
+constexpr std::size_t kPageSize = 4096;  // SQLite's default, which the store keeps
+
+// The page (counted from 0) whose bytes hold `text`.
+std::size_t PageHolding(const std::string& bytes, const std::string& text) {
+  const std::size_t at = bytes.find(text);
+  EXPECT_NE(at, std::string::npos) << text;
+  return at / kPageSize;
 }
 
 std::string Garbage(std::size_t size) {
@@ -391,77 +464,168 @@ std::string Garbage(std::size_t size) {
   return bytes;
 }
 
+// 2 KB of garbage over the second half of page `page`, where its rows are kept.
+std::string WithGarbageInPage(std::string bytes, std::size_t page) {
+  const std::string junk = Garbage(kPageSize / 2);
+  std::copy(junk.begin(), junk.end(), bytes.begin() + static_cast<std::ptrdiff_t>(page * kPageSize + kPageSize / 2));
+  return bytes;
+}
+
+// A damaged store's files and what the fresh store that replaces it keeps.
+struct DamagedFiles {
+  std::map<std::string, std::string> files;  // by suffix: "" is prefs.sqlite3, "-wal" its journal
+  std::set<std::string> kept;                // progress keys the fresh store holds, with their values
+  bool othersMayReturn = false;              // rows read from the damaged part may come back, or not
+};
+
+DamagedFiles MainFileOnly(std::string bytes, std::set<std::string> kept = {}, bool othersMayReturn = false) {
+  return {{{"", std::move(bytes)}}, std::move(kept), othersMayReturn};
+}
+
 struct Damage {
   const char* name;
-  std::string (*bytes)();
+  const char* reason;  // the start of the damage named in the log line
+  DamagedFiles (*make)();
 };
 
 void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 
+const Damage kDamages[] = {
+    {"GarbageBytes", "file is not a database", [] { return MainFileOnly(Garbage(8192)); }},
+    {"ShortText", "file is not a database", [] { return MainFileOnly("this is not a database\n"); }},
+    {"HeaderMagicThenGarbage", "header: page size ",
+     [] { return MainFileOnly("SQLite format 3\0"s + Garbage(8192 - 16)); }},
+    {"ImplausibleSchemaVersion", "schema version -622780612 is not one this game writes",
+     [] {
+       std::string bytes = ProgressStoreBytes();
+       const std::uint32_t version = static_cast<std::uint32_t>(-622780612);
+       for (int i = 0; i < 4; ++i) bytes[60 + i] = static_cast<char>(version >> (24 - 8 * i));
+       return MainFileOnly(bytes, AllProgressKeys());
+     }},
+    {"TruncatedToHalf", "",
+     [] {
+       std::string bytes = ProgressStoreBytes();
+       bytes.resize(bytes.size() / 2);
+       return MainFileOnly(bytes, {}, true);
+     }},
+    {"HeaderOnly", "",
+     [] {
+       std::string bytes = ProgressStoreBytes();
+       bytes.resize(100);
+       return MainFileOnly(bytes);
+     }},
+    {"OverwrittenTableRoot", "",
+     [] {
+       std::string bytes = ProgressStoreBytes();
+       const std::string junk = Garbage(kPageSize);
+       std::copy(junk.begin(), junk.end(), bytes.begin() + kPageSize);
+       return MainFileOnly(bytes, {}, true);
+     }},
+    {"GarbageInTheKeyIndex", "integrity check: ",
+     [] {
+       const std::string bytes = ProgressStoreBytes();
+       TempDirectory dir;
+       WriteBytes(dir.path() / "index.sqlite3", bytes);
+       const std::string root =
+           RawDatabase(dir.path() / "index.sqlite3")
+               .Text("SELECT rootpage FROM sqlite_master WHERE type = 'index' AND tbl_name = 'prefs'");
+       return MainFileOnly(WithGarbageInPage(bytes, std::stoul(root) - 1), AllProgressKeys());
+     }},
+    {"GarbageInATablePage", "integrity check: ",
+     [] {
+       const std::string bytes = ProgressStoreBytes();
+       const std::size_t page = PageHolding(bytes, "Pad45:");
+       EXPECT_NE(page, PageHolding(bytes, "Pad00:"));
+       EXPECT_NE(page, PageHolding(bytes, "Pad89:"));
+       // Kept: every row on another page; the game's own keys were written first, before Pad00.
+       std::set<std::string> kept;
+       for (const ProgressRow& row : ProgressRows()) {
+         if (row.number || row.key == "LevelID" || PageHolding(bytes, row.text) != page) kept.insert(row.key);
+       }
+       return MainFileOnly(WithGarbageInPage(bytes, page), kept, true);
+     }},
+    {"ForeignPrefsTable", "unexpected prefs table: ",
+     [] {
+       TempDirectory dir;
+       const fs::path file = dir.path() / "foreign.sqlite3";
+       RawDatabase(file).Exec("CREATE TABLE prefs(a, b); PRAGMA user_version = 1;");
+       return MainFileOnly(ReadBytes(file));
+     }},
+    {"JournalOfAnotherDatabase", "its -wal journal belongs to another database: ",
+     [] {
+       TempDirectory dir;
+       const fs::path other = dir.path() / "other.sqlite3";
+       RawDatabase raw(other);
+       raw.Exec(
+           "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; CREATE TABLE other(x);"
+           " INSERT INTO other VALUES (1);");
+       DamagedFiles damaged = MainFileOnly(ProgressStoreBytes(), AllProgressKeys());
+       damaged.files["-wal"] = ReadBytes(other.string() + "-wal");  // read while `raw` holds it open
+       return damaged;
+     }},
+};
+
 class DamagedStoreTest : public testing::TestWithParam<Damage> {};
 
-INSTANTIATE_TEST_SUITE_P(Damages, DamagedStoreTest,
-                         testing::Values(Damage{"GarbageBytes", [] { return Garbage(8192); }},
-                                         Damage{"ShortText", [] { return "this is not a database\n"s; }},
-                                         Damage{"TruncatedToHalf",
-                                                [] {
-                                                  std::string bytes = ValidStoreBytes();
-                                                  bytes.resize(bytes.size() / 2);
-                                                  return bytes;
-                                                }},
-                                         Damage{"HeaderOnly",
-                                                [] {
-                                                  std::string bytes = ValidStoreBytes();
-                                                  bytes.resize(100);
-                                                  return bytes;
-                                                }},
-                                         Damage{"OverwrittenPage",
-                                                [] {
-                                                  std::string bytes = ValidStoreBytes();
-                                                  const std::string junk = Garbage(4096);
-                                                  std::copy(junk.begin(), junk.end(), bytes.begin() + 4096);
-                                                  return bytes;
-                                                }},
-                                         Damage{"ForeignPrefsTable",
-                                                [] {
-                                                  TempDirectory dir;
-                                                  const fs::path file = dir.path() / "foreign.sqlite3";
-                                                  RawDatabase(file).Exec(
-                                                      "CREATE TABLE prefs(a, b); PRAGMA user_version = 1;");
-                                                  return ReadBytes(file);
-                                                }}),
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedStoreTest, testing::ValuesIn(kDamages),
                          [](const testing::TestParamInfo<Damage>& info) { return info.param.name; });
 
-TEST_P(DamagedStoreTest, IsMovedAsideLoggedAndReplacedByAFreshStore) {
+TEST_P(DamagedStoreTest, IsMovedAsideAndWhatCanStillBeReadIsKept) {
   TempDirectory dir;
   const fs::path file = dir.path() / "prefs.sqlite3";
-  const std::string damaged = GetParam().bytes();
-  WriteBytes(file, damaged);
-  const fs::path aside = dir.path() / ("prefs.sqlite3.corrupt-"s + kDamageStamp);
+  const DamagedFiles damaged = GetParam().make();
+  for (const auto& [suffix, bytes] : damaged.files) WriteBytes(file.string() + suffix, bytes);
+  const std::string aside = (dir.path() / "prefs.sqlite3.corrupt-").string() + kDamageStamp;
 
   LogCapture log;
-  PreferenceStore store = PreferenceStore::Open(dir.path(), kDamageTime);
+  std::optional<PreferenceStore> store = PreferenceStore::Open(dir.path(), kDamageTime);
 
+  // One line: what is damaged, where it went, and how many values the fresh store kept.
   ASSERT_EQ(log.lines().size(), 1u);
   const std::string& line = log.lines()[0];
-  const std::string head = "Preferences: the store " + file.string() + " is damaged (";
-  const std::string tail = "); moved it to " + aside.string() + " and started a fresh store";
+  const std::string head = "Preferences: the store " + file.string() + " is damaged (" + GetParam().reason;
   EXPECT_EQ(line.rfind(head, 0), 0u) << line;
-  EXPECT_TRUE(line.size() > head.size() + tail.size() &&
-              line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
-      << line;
-  ExpectSameBytes(ReadBytes(aside), damaged, "the file moved aside");
+  EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+  const std::string moved = "); moved it to " + aside + " and started a fresh store";
+  const std::size_t movedAt = line.rfind(moved);
+  ASSERT_NE(movedAt, std::string::npos) << line;
+  const std::string kept = line.substr(movedAt + moved.size());
+  const std::string count = RawDatabase(file).Text("SELECT count(*) FROM prefs");
+  if (count == "0") {
+    EXPECT_EQ(kept, " (no value could be read from it)");
+  } else {
+    EXPECT_EQ(kept, " with the " + count + " values that could still be read from it");
+  }
+  if (!damaged.othersMayReturn) {
+    EXPECT_EQ(count, std::to_string(damaged.kept.size()));
+  }
 
-  EXPECT_FALSE(store.IsInMemory());
-  EXPECT_EQ(store.FilePath(), file);
-  EXPECT_FALSE(store.HasKey("Score"));
-  store.SetInt("Score", 11);
-  EXPECT_EQ(store.GetInt("Score"), 11);
+  // The damaged files are kept as they were, under the aside name.
+  for (const auto& [suffix, bytes] : damaged.files) {
+    ExpectSameBytes(ReadBytes(aside + suffix), bytes, ("the file moved aside as " + aside + suffix).c_str());
+  }
+
+  EXPECT_FALSE(store->IsInMemory());
+  EXPECT_EQ(store->FilePath(), file);
+  for (const ProgressRow& row : ProgressRows()) {
+    if (damaged.kept.count(row.key) != 0) {
+      if (row.number) {
+        EXPECT_EQ(store->GetInt(row.key, -1), *row.number) << row.key;
+      } else {
+        EXPECT_EQ(store->GetString(row.key, "<none>"), row.text) << row.key;
+      }
+    } else if (!damaged.othersMayReturn) {
+      EXPECT_FALSE(store->HasKey(row.key)) << row.key;
+    }
+  }
+  store->SetInt("Level", 11);
 
   log.Clear();
+  store.reset();
+  EXPECT_FALSE(PathTaken(file.string() + "-wal")) << "a journal was left beside the fresh store";
   store = PreferenceStore::Open(dir.path(), kDamageTime);  // the fresh store is sound
-  EXPECT_EQ(store.GetInt("Score"), 11);
-  EXPECT_TRUE(log.lines().empty());
+  EXPECT_EQ(store->GetInt("Level"), 11);
+  EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
 }
 
 TEST(DamagedStore, CompanionFilesMoveAlongside) {
@@ -507,7 +671,7 @@ TEST(DamagedStore, FileThatCannotBeReadIsMovedAside) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
   TempDirectory dir;
   const fs::path file = dir.path() / "prefs.sqlite3";
-  const std::string bytes = ValidStoreBytes();
+  const std::string bytes = ProgressStoreBytes();
   WriteBytes(file, bytes);
   fs::permissions(file, fs::perms::none);
   const fs::path aside = dir.path() / ("prefs.sqlite3.corrupt-"s + kDamageStamp);
@@ -515,10 +679,10 @@ TEST(DamagedStore, FileThatCannotBeReadIsMovedAside) {
   LogCapture log;
   PreferenceStore store = PreferenceStore::Open(dir.path(), kDamageTime);
 
-  EXPECT_EQ(log.lines(),
-            std::vector<std::string>{"Preferences: the store " + file.string() + " cannot be read and written (" +
-                                     std::generic_category().message(EACCES) + "); moved it to " + aside.string() +
-                                     " and started a fresh store"});
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"Preferences: the store " + file.string() + " cannot be read (" +
+                                                  std::generic_category().message(EACCES) + "); moved it to " +
+                                                  aside.string() +
+                                                  " and started a fresh store (no value could be read from it)"});
   EXPECT_FALSE(store.IsInMemory());
   fs::permissions(aside, fs::perms::owner_read | fs::perms::owner_write);
   ExpectSameBytes(ReadBytes(aside), bytes, "the file moved aside");
@@ -564,6 +728,129 @@ TEST(UnwritableDirectory, ReadOnlyDirectoryGivesAnInMemoryStore) {
       << (log.lines().empty() ? "" : log.lines()[0]);
   EXPECT_TRUE(store.IsInMemory());
   EXPECT_TRUE(fs::is_empty(dataDir));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stores that can be read but not written: the values are shown, new progress is not kept, and
+// the files are left as they are.
+
+enum class Block { ReadOnlyFile, ReadOnlyDirectory, FullDisk, OpensReadOnly };
+
+struct WriteBlock {
+  const char* name;
+  Block block;
+  bool leftByAKill;  // the store's last writes (Level 7 to 8) are still in its -wal journal
+};
+
+void PrintTo(const WriteBlock& block, std::ostream* out) { *out << block.name; }
+
+bool NeedsPermissions(Block block) { return block == Block::ReadOnlyFile || block == Block::ReadOnlyDirectory; }
+
+// Why the store cannot be written, as its log line gives it.
+std::string BlockReason(Block block) {
+  switch (block) {
+    case Block::ReadOnlyFile:
+      return std::generic_category().message(EACCES);
+    case Block::ReadOnlyDirectory:
+      return "its directory cannot be written: " + std::generic_category().message(EACCES);
+    case Block::FullDisk:
+      return "disk I/O error";
+    case Block::OpensReadOnly:
+      return "the file opens read-only";
+  }
+  return "";
+}
+
+class WriteBlockedTest : public testing::TestWithParam<WriteBlock> {};
+
+INSTANTIATE_TEST_SUITE_P(Blocks, WriteBlockedTest,
+                         testing::Values(WriteBlock{"ReadOnlyFile", Block::ReadOnlyFile, false},
+                                         WriteBlock{"ReadOnlyDirectory", Block::ReadOnlyDirectory, false},
+                                         WriteBlock{"FullDisk", Block::FullDisk, false},
+                                         WriteBlock{"OpensReadOnly", Block::OpensReadOnly, false},
+                                         WriteBlock{"ReadOnlyFileAfterAKill", Block::ReadOnlyFile, true},
+                                         WriteBlock{"ReadOnlyDirectoryAfterAKill", Block::ReadOnlyDirectory, true},
+                                         WriteBlock{"FullDiskAfterAKill", Block::FullDisk, true},
+                                         WriteBlock{"OpensReadOnlyAfterAKill", Block::OpensReadOnly, true}),
+                         [](const testing::TestParamInfo<WriteBlock>& info) { return info.param.name; });
+
+TEST_P(WriteBlockedTest, ShowsTheStoredProgressAndKeepsNoNewProgress) {
+  const WriteBlock& param = GetParam();
+  if (NeedsPermissions(param.block) && geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+  TempDirectory dir;
+  const fs::path dataDir = dir.path() / "data";
+  const fs::path file = dataDir / "prefs.sqlite3";
+  {
+    PreferenceStore store = PreferenceStore::Open(dataDir);
+    WriteProgress(store);
+    if (param.leftByAKill) {
+      store.SetInt("Level", 8);
+      // The files as a killed process leaves them: copied while the store is open.
+      const fs::path copy = dir.path() / "copy";
+      fs::create_directory(copy);
+      for (const char* suffix : {"", "-wal", "-shm"}) {
+        fs::copy_file(file.string() + suffix, copy / ("prefs.sqlite3"s + suffix));
+      }
+      store = PreferenceStore::OpenInMemory();
+      fs::remove_all(dataDir);
+      fs::rename(copy, dataDir);
+    }
+  }
+  const std::set<std::string> entries = EntryNames(dataDir);
+  const std::string before = ReadBytes(file);
+  const std::string journalBefore = ReadBytes(file.string() + "-wal");
+  ASSERT_EQ(PathTaken(file.string() + "-wal"), param.leftByAKill);
+
+  std::optional<FaultyDisk> disk;
+  if (param.block == Block::ReadOnlyFile) fs::permissions(file, fs::perms::owner_read);
+  if (param.block == Block::ReadOnlyDirectory) fs::permissions(dataDir, fs::perms::owner_read | fs::perms::owner_exec);
+  if (param.block == Block::FullDisk) disk.emplace(FaultyDisk::Fault::Full);
+  if (param.block == Block::OpensReadOnly) disk.emplace(FaultyDisk::Fault::ReadOnly);
+
+  LogCapture log;
+  {
+    PreferenceStore store = PreferenceStore::Open(dataDir, kDamageTime);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Preferences: cannot write to the store " + file.string() + " (" +
+                                                    BlockReason(param.block) + "); showing its " +
+                                                    std::to_string(ProgressRows().size()) +
+                                                    " values, new progress will not be kept"});
+    EXPECT_TRUE(store.IsInMemory());
+    EXPECT_EQ(store.GetInt("Level"), param.leftByAKill ? 8 : 7);
+    EXPECT_EQ(store.GetInt("Coin"), 123);
+    EXPECT_EQ(store.GetString("LevelID"), "3,1,4,0,2");
+    EXPECT_EQ(store.GetString("Pad89"), ProgressRows().back().text);
+    // The session plays on; its progress lasts until the store is closed.
+    store.SetInt("Level", 9);
+    EXPECT_EQ(store.GetInt("Level"), 9);
+  }
+  disk.reset();
+  fs::permissions(dataDir, fs::perms::owner_all);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+
+  // Nothing moved aside, the store and its journal unchanged. Reading a WAL store may leave an
+  // empty journal and a -shm index beside it, as any reader of it does.
+  ExpectSameBytes(ReadBytes(file), before, "the store");
+  ExpectSameBytes(ReadBytes(file.string() + "-wal"), journalBefore, "its journal");
+  for (const std::string& name : EntryNames(dataDir)) {
+    EXPECT_TRUE(entries.count(name) != 0 || name == "prefs.sqlite3-shm" || name == "prefs.sqlite3-wal") << name;
+  }
+  log.Clear();
+  PreferenceStore store = PreferenceStore::Open(dataDir);
+  EXPECT_EQ(store.GetInt("Level"), param.leftByAKill ? 8 : 7);
+  EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+}
+
+TEST(WriteBlocked, FullDiskWithNoStoreYetGivesAnEmptyInMemoryStore) {
+  TempDirectory dir;
+  FaultyDisk disk(FaultyDisk::Fault::Full);
+  LogCapture log;
+  PreferenceStore store = PreferenceStore::Open(dir.path());
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"Preferences: cannot open the store " +
+                                                  (dir.path() / "prefs.sqlite3").string() +
+                                                  " (database or disk is full); " + kInMemoryNote});
+  EXPECT_TRUE(store.IsInMemory());
+  store.SetInt("Level", 2);
+  EXPECT_EQ(store.GetInt("Level"), 2);
 }
 
 class NewerVersionTest : public testing::TestWithParam<const char*> {};
