@@ -234,7 +234,7 @@ void RenderSystem::BuildCameraPass(const Camera& camera, bool first, RenderFrame
   for (MaterialShader shader : {MaterialShader::Transparent, MaterialShader::Additive}) {
     const auto firstIndex = static_cast<std::uint32_t>(pass.ribbonIndices.size());
     for (TrailRenderer* trail : trails_) {
-      const Material* material = trail->sharedMaterial();
+      const Material* material = trail->drawnMaterial();
       if (EffectShader(material) != shader) continue;
       const Rgba tint = material ? material->finalColor() : Rgba::White();
       std::vector<Vec3> points;

@@ -13,6 +13,22 @@ TrailRenderer::~TrailRenderer() {
 
 void TrailRenderer::Clear() { points_.clear(); }
 
+void TrailRenderer::SetSharedMaterial(Material* material) {
+  material_ = material;
+  instance_.reset();
+}
+
+Material* TrailRenderer::material() {
+  if (!instance_) {
+    if (const Material* shared = material_.Get()) {
+      instance_ = shared->Clone(shared->name() + " (Instance)");
+    } else {
+      instance_ = std::make_unique<Material>("Default-Trail (Instance)", MaterialShader::Additive);
+    }
+  }
+  return instance_.get();
+}
+
 float TrailRenderer::WidthAt(float t) const { return Lerp(startWidth, endWidth, t); }
 
 Rgba TrailRenderer::ColorAt(float t) const { return Lerp(startColor, endColor, t); }

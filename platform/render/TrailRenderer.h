@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -24,7 +25,7 @@ struct TrailPoint {
 /// when it moved at least `minVertexDistance` since the last point, and drops points older
 /// than `time` seconds. Drawn as a ribbon facing the camera, from the object (width
 /// `startWidth`, colour `startColor`) to the oldest point (`endWidth`, `endColor`), the
-/// colours times the material's colour (no material: Additive white).
+/// colours times the drawn material's colour (no material: Additive white).
 class TrailRenderer final : public Component {
  public:
   ~TrailRenderer() override;
@@ -57,9 +58,19 @@ class TrailRenderer final : public Component {
   /// scaled seconds. The render system calls it once a frame after Update.
   void Record(float now);
 
-  /// The material drawn (null: Additive white).
+  /// The shared material, an asset (null: drawn Additive white).
   Material* sharedMaterial() const { return material_.Get(); }
-  void SetSharedMaterial(Material* material) { material_ = material; }
+  /// Draws `material` (an asset, not owned) and drops this trail's own copy.
+  void SetSharedMaterial(Material* material);
+  /// This trail's own copy of the shared material, made on first call ("Glow (Instance)"; an
+  /// Additive white one when there is no shared material). A colour written to it (such as
+  /// "_TintColor") shows on this trail only; the asset keeps its designer colours. Owned by
+  /// the trail; `Instantiate` copies the shared material, not the own copy.
+  Material* material();
+  /// True once `material()` made this trail's own copy.
+  bool hasMaterialInstance() const { return instance_ != nullptr; }
+  /// The material drawn now: the own copy, else the shared one, else null (Additive white).
+  const Material* drawnMaterial() const { return instance_ ? instance_.get() : material_.Get(); }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -70,6 +81,7 @@ class TrailRenderer final : public Component {
   friend class RenderSystem;
 
   Ref<Material> material_;
+  std::unique_ptr<Material> instance_;
   std::deque<TrailPoint> points_;
   RenderSystem* system_ = nullptr;
   std::size_t renderSlot_ = static_cast<std::size_t>(-1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/render/Material.h"
 #include "platform/render/Render.h"
 #include "platform/time/Time.h"
 #include "platform/render/TrailRenderer.h"
@@ -94,6 +95,35 @@ TEST_F(TrailRendererTest, ADisabledTrailStopsRecording) {
   const std::size_t before = trail->positionCount();
   RunFrames(5);
   EXPECT_EQ(trail->positionCount(), before);
+}
+
+TEST_F(TrailRendererTest, ATintWrittenToItsOwnCopyLeavesTheSharedMaterialAlone) {
+  Material glow("Glow", MaterialShader::Additive, Rgba(1, 1, 1, 1));
+  glow.SetColor("_TintColor", Rgba(1, 1, 1, 0.5f));
+  trail->SetSharedMaterial(&glow);
+  GameObject* other = Create("Other");
+  auto* otherTrail = other->AddComponent<TrailRenderer>();
+  otherTrail->SetSharedMaterial(&glow);
+
+  Material* own = trail->material();
+  own->SetColor("_TintColor", Rgba(1, 0, 0, 1));
+  EXPECT_EQ(trail->material(), own) << "one copy, made once";
+  EXPECT_EQ(own->name(), "Glow (Instance)");
+  EXPECT_EQ(own->shader, MaterialShader::Additive);
+  EXPECT_EQ(trail->drawnMaterial(), own);
+  EXPECT_EQ(glow.GetColor("_TintColor"), Rgba(1, 1, 1, 0.5f));
+  EXPECT_EQ(otherTrail->drawnMaterial(), &glow);
+
+  // Instantiate copies the shared material, not the tinted copy.
+  GameObject* copy = Instantiate(*trail->gameObject());
+  auto* copied = copy->GetComponent<TrailRenderer>();
+  EXPECT_FALSE(copied->hasMaterialInstance());
+  EXPECT_EQ(copied->drawnMaterial(), &glow);
+
+  // A new shared material drops the copy.
+  trail->SetSharedMaterial(nullptr);
+  EXPECT_FALSE(trail->hasMaterialInstance());
+  EXPECT_EQ(trail->material()->shader, MaterialShader::Additive) << "no shared material: Additive white";
 }
 
 }  // namespace
