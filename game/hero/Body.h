@@ -21,6 +21,7 @@ namespace game {
 
 class Leg;
 class MainController;
+class PathPart;
 class Pixel;
 
 /// On the hero body, a direct child of the carrier, tagged "Player". Turns the player's
@@ -116,8 +117,29 @@ class Body : public platform::Component {
   // The run controller changes the capsule's radius in fever mode.
   friend class MainController;
 
-  /// Anchors the drag at the current pointer position.
+  /// Anchors the drag at the current pointer position (and takes the screen width again, so
+  /// a resized window keeps 27 world units per screen width).
   void GetDistanceMove();
+  /// The drag scale from the screen width in pixels (a width below 1 counts as 1).
+  void TakeScreenWidth();
+  /// Steering while the pointer is held: the target x, its clamp and the body's place.
+  void SteerStep();
+  /// The bounce spin of one step of `dt` seconds.
+  void BounceStep(float dt);
+  /// The jump arc: one step of at most 0.8 toward the next arc point, then the landing.
+  void JumpStep();
+  /// Warning timer, hit window, speed and fever drain of one step of `dt` seconds.
+  void HealthStep(float dt);
+  /// The hero takes the part's colour: body material from the palette, trail colours.
+  void Recolour(const PathPart& part);
+  /// The part's follow camera takes over the view (the main camera stays when the part has
+  /// none); the part's camera state becomes `partState`.
+  void HandView(PathPart& part, int partState);
+  void OnJumpPad(platform::GameObject& pad);
+  void OnRotatingJumpPad(platform::GameObject& pad);
+  void OnBouncePad(platform::GameObject& pad);
+  void OnRoundingPad(platform::GameObject& pad);
+  void OnPixel(platform::GameObject& cube);
   /// A negative value ends the run with the destruction effect; 0 or more changes nothing.
   void GenerateHealth(int _val);
   /// True at the first cube of `_list` that is not correct; otherwise restores full health
@@ -169,6 +191,8 @@ class Body : public platform::Component {
   float timeFeverCounter = 0.0f;
   float counterWarning = 0.0f;
   bool _isPipe = false;
+  // The warning has ended the run; the body is being removed.
+  bool destroyed_ = false;
 };
 
 }  // namespace game

@@ -45,12 +45,21 @@ class Follow : public platform::Component {
   /// The summed vertex-path length of every entry of `listPaths` (world units).
   float getPathDistance() const;
 
-  /// Each physics step: follows the paths or glides to the exit point.
+  /// Each physics step: in `Play` the distances grow by `speedRun` x step time; once the
+  /// pointer has been held the carrier takes the path's pose at the distance reached and
+  /// leaves a path 2 world units before its end. In state 2 (whatever the game state) it
+  /// glides to `posFinish`, slowing by 0.3 a step to 5 world units per second, and asks the
+  /// run controller to celebrate on arrival (within 0.01).
   void FixedUpdate() override;
 
   static void Describe(platform::Fields<Follow>& f);
 
  private:
+  /// The following step: the pose on the current path and the switch to the next one.
+  void FollowPath();
+  /// The finish approach of one step of `dt` seconds.
+  void Approach(float dt);
+
   float rotateSpeed = 10.0f;
   platform::Vec3 posTarget{0.0f, 0.0f, 0.0f};
   platform::Vec3 posLook{0.0f, 0.0f, 0.0f};

@@ -24,7 +24,10 @@ class Leg : public platform::Component {
   /// Gives the renderer of every child of `objLeg` the material `_mat`.
   void ChangeColor(platform::Material* _mat);
 
-  /// Each frame: the step of the current state.
+  /// Each frame, by state (fractions per frame, not scaled by time): 1 shows the leg and
+  /// eases it toward half the run controller's `rangeY` (by 0.2); 2 remembers the rest
+  /// height once and eases toward 0.3 (by 0.125); 3 shows it and eases back to the rest
+  /// height (by 0.25); 4 hides it; 0 leaves it.
   void Update() override;
 
   static void Describe(platform::Fields<Leg>& f);
