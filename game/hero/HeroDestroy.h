@@ -22,13 +22,20 @@ class HeroDestroy : public platform::Component {
 
   /// Creation: hides `ppDestroy`.
   void Awake() override;
-  /// Sizes the pieces, pushes them apart and shows the effect.
+  /// Sizes the pieces (local x and z scale = `scaleXZ`, y kept, in child order), gives each
+  /// one upward push and shows the effect.
   void Init();
+
+  /// The range of the random factor of a piece's push: the force is 5 times it (newtons,
+  /// applied for one physics step).
+  static constexpr float kMinPush = 40.0f;
+  static constexpr float kMaxPush = 100.0f;
 
   static void Describe(platform::Fields<HeroDestroy>& f);
 
  private:
-  /// The push given to one piece.
+  /// The push given to one piece: a vertical force of 5 x a random factor in
+  /// [`kMinPush`, `kMaxPush`] for one physics step (nothing for a missing body).
   void JumpPizza(platform::Rigidbody* _rb);
 };
 
