@@ -2,6 +2,7 @@
 
 #include "platform/core/Registry.h"
 #include "platform/render/Animator.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -22,6 +23,7 @@ void RegisterRender(Registry& registry) {
   registry.Add<TrailRenderer>("TrailRenderer");
   registry.Add<ParticleSystem>("ParticleSystem");
   registry.Add<Animator>("Animator");
+  registry.Add<BlobShadow>("BlobShadow");
   registry.Add<PathMeshFilter>("PathMeshFilter");
 }
 

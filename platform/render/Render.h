@@ -6,7 +6,7 @@ namespace platform {
 class Registry;
 
 /// Registers Material (asset type, folder "materials"), MeshFilter, MeshRenderer, Camera,
-/// Light, TrailRenderer, ParticleSystem and Animator under their class names.
+/// Light, TrailRenderer, ParticleSystem, Animator and BlobShadow under their class names.
 void RegisterRender(Registry& registry);
 
 }  // namespace platform
