@@ -2,7 +2,7 @@
 
 #include "game/flow/GameManager.h"
 #include "game/flow/PanelManager.h"
-#include "game/hero/RunEnd.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 
 namespace game {
@@ -12,10 +12,14 @@ void Dead::Describe(platform::Fields<Dead>&) {}
 void Dead::OnTriggerEnter(platform::Collider& other) {
   if (!other.CompareTag("Player")) return;
   GameManager* gm = GameManager::Instance();
-  if (!ClaimRunEnd(gm, "Dead")) return;
+  if (!gm || !gm->panelManager) {
+    platform::Log("Dead on \"" + name() + "\": no game manager with its panels; the run goes on");
+    return;
+  }
+  // A run that already has its result keeps it: no second state, screen or store.
+  if (!gm->ClaimRunEnd(States::GameOver, "Dead")) return;
   // The hero stays whole; the carrier stops because the state leaves Play.
   gm->panelManager->ChangePanelState(Panels::HUDPanel, false, 0.0f);
-  gm->SetState(States::GameOver);
   gm->panelManager->ChangePanelState(Panels::GameOverPanel, true, 0.0f);
 }
 

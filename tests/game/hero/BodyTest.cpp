@@ -149,11 +149,12 @@ TEST_F(BodyTest, PipeModeSetsTheHeroOnTheCurveAroundThePipe) {
     const float along = range + c.tx;
     const float angle = along / 5.0f;  // radians from the left end
     const Vec3 expected(-5.0f * std::cos(angle), -5.0f + 5.0f * std::sin(angle), 0.0f);
-    const Vec3 world = body->transform()->position();
-    EXPECT_NEAR(world.x, expected.x, 0.06f);
-    EXPECT_NEAR(world.y, expected.y, 0.06f);
-    const Vec3 up = body->transform()->up();
-    const Vec3 outward = glm::normalize(world - Vec3(0.0f, -5.0f, 0.0f));
+    const Vec3 local = carrier->transform()->InverseTransformPoint(body->transform()->position());
+    EXPECT_NEAR(local.x, expected.x, 0.06f);
+    EXPECT_NEAR(local.y, expected.y, 0.06f);
+    EXPECT_NEAR(local.z, 0.0f, 1e-3f);
+    const Vec3 up = carrier->transform()->InverseTransformDirection(body->transform()->up());
+    const Vec3 outward = glm::normalize(local - Vec3(0.0f, -5.0f, 0.0f));
     EXPECT_GT(glm::dot(up, outward), 0.99f);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/math/Mathf.h"
 #include "tests/game/hero/HeroFixture.h"
 
 namespace game {
@@ -130,6 +131,7 @@ TEST_F(FollowTest, APathShorterThanTwoUnitsIsLeftOnItsFirstStep) {
 }
 
 TEST_F(FollowTest, ThePathDistanceSumsEveryPath) {
+  follow->listPaths.clear();
   EXPECT_FLOAT_EQ(follow->getPathDistance(), 0.0f);
   TwoPaths(10.0f);
   EXPECT_NEAR(follow->getPathDistance(), 110.0f, 1e-3f);
@@ -178,6 +180,51 @@ TEST_F(FollowTest, TheFinishApproachSlowsByAStepAmountAndArrivesInAnyState) {
   ASSERT_TRUE(RunUntil([&] { return follow->eventID == 0; }, 200, 0.02));
   EXPECT_NEAR(carrier->transform()->position().z, 10.0f, 0.01f);
   EXPECT_GE(follow->speedDown, 5.0f);
+}
+
+TEST_F(FollowTest, AnEmptyPathListStartsTheFinishApproachAtOnce) {
+  follow->listPaths.clear();
+  body->SetIsPipe(true);
+  follow->SetIndexPaths(0);
+  EXPECT_EQ(follow->eventID, 2);
+  EXPECT_FLOAT_EQ(follow->speedDown, 48.0f) << "the run-out starts at the run speed";
+  EXPECT_FALSE(body->isPipe());
+}
+
+TEST_F(FollowTest, TheLastPathEndsInTheGlideThenCompletedAndTheLevelCompleteScreenAfterOneAndAHalfSeconds) {
+  AddPanels();
+  first = StraightPath(Vec3(0, 0, 0), Vec3(0, 0, 20), "Only");
+  follow->listPaths = {first};
+  follow->SetIndexPaths(0);
+  follow->posFinish = Vec3(0, 0.1f, 30);
+  SetState(States::Play);
+  PointerDown(10, 10);
+  ASSERT_TRUE(RunUntil([&] { return follow->eventID == 2; }, 100, 0.02));
+  EXPECT_EQ(follow->indexPaths(), 1);
+  EXPECT_TRUE(log().Contains("1 : 1"));
+  ASSERT_TRUE(RunUntil([&] { return gm->CheckState(States::Completed); }, 500, 0.02));
+  EXPECT_EQ(follow->eventID, 0);
+  EXPECT_NEAR(platform::Distance(carrier->transform()->position(), follow->posFinish), 0.0f, 0.01f);
+  EXPECT_TRUE(log().Contains("Celebrate......."));
+  RunFrames(2, 0.02);
+  EXPECT_FALSE(Shown("HUDPanel"));
+  EXPECT_FALSE(Shown("LevelCompletePanel"));
+  RunFrames(75, 0.02);
+  EXPECT_TRUE(Shown("LevelCompletePanel"));
+}
+
+TEST_F(FollowTest, AGlideThatEndsAfterAGameOverShowsNoSecondResult) {
+  AddPanels();
+  follow->posFinish = Vec3(0, 0, 5);
+  follow->eventID = 2;
+  follow->speedDown = 48.0f;
+  SetState(States::Play);
+  ASSERT_TRUE(gm->ClaimRunEnd(States::GameOver, "test"));
+  ASSERT_TRUE(RunUntil([&] { return follow->eventID == 0; }, 200, 0.02)) << "the approach runs to its end";
+  RunFrames(100, 0.02);
+  EXPECT_TRUE(gm->CheckState(States::GameOver));
+  EXPECT_FALSE(log().Contains("Celebrate......."));
+  EXPECT_FALSE(Shown("LevelCompletePanel"));
 }
 
 TEST_F(FollowTest, TheApproachSpeedSettlesAtFive) {

@@ -29,14 +29,9 @@ using platform::Vec3;
 class HazardTest : public testing::HeroFixture {
  protected:
   HazardTest() {
-    for (const char* name : {"HomePanel", "HUDPanel", "LevelCompletePanel", "GameOverPanel"}) {
-      GameObject* panel = Create(name, gm->transform());
-      panel->SetActive(std::string(name) == "HUDPanel");
-      gm->panelManager->panels.emplace_back(panel);
-    }
+    AddPanels();
     SetState(States::Play);
   }
-  bool Shown(const char* panel) { return GameObject::Find(std::string("Canvas/") + panel) != nullptr; }
   platform::Collider& HeroCollider() { return *body->GetComponent<platform::CapsuleCollider>(); }
   // A pixel block with its rectangle collider tagged "tagItemPixels" as a direct child.
   platform::BoxCollider* Block(bool piercable) {
@@ -114,7 +109,7 @@ TEST_F(HazardTest, AGoalWithoutAGameManagerDoesNothingButALine) {
   platform::Destroy(gm->gameObject());
   RunFrames(1);
   Create("Target")->AddComponent<Target>()->OnTriggerEnter(HeroCollider());
-  EXPECT_TRUE(log().Contains("Target: no game manager with its panels; the run is not ended"));
+  EXPECT_TRUE(log().Contains("Target on \"Target\": no game manager with its panels; the run goes on"));
 }
 
 TEST_F(HazardTest, ARealContactDeliversTheHeroToADeathVolumeOnce) {

@@ -103,6 +103,9 @@ HeroFixture::HeroFixture() {
   follow->body = body;
   mc->player = follow;
   hero->SetActive(true);
+  // A long straight road, so a run in a test never reaches its end by accident.
+  follow->listPaths = {StraightPath(Vec3(0, 0, 0), Vec3(0, 0, 5000), "Road")};
+  follow->SetIndexPaths(0);
 }
 
 HeroFixture::~HeroFixture() { MainController::_mc.Reset(); }
@@ -113,6 +116,16 @@ platform::PathComponent* HeroFixture::StraightPath(const Vec3& from, const Vec3&
   path->SetAnchors({from, to});
   return path;
 }
+
+void HeroFixture::AddPanels() {
+  for (const char* name : {"HomePanel", "HUDPanel", "LevelCompletePanel", "GameOverPanel"}) {
+    GameObject* panel = Create(name, gm->transform());
+    panel->SetActive(std::string(name) == "HUDPanel");
+    gm->panelManager->panels.emplace_back(panel);
+  }
+}
+
+bool HeroFixture::Shown(const char* panel) { return GameObject::Find(std::string("Canvas/") + panel) != nullptr; }
 
 int HeroFixture::LogCount(const std::string& line) {
   int n = 0;

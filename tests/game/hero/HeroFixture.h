@@ -19,7 +19,8 @@
 
 namespace game::testing {
 
-/// Builds the world in its constructor; the game starts in `Waiting`.
+/// Builds the world in its constructor; the game starts in `Waiting`, the carrier on a
+/// straight road of 5000 units along +z.
 class HeroFixture : public platform::testing::GameFixture {
  protected:
   HeroFixture();
@@ -34,6 +35,10 @@ class HeroFixture : public platform::testing::GameFixture {
   void Steps(int count) { RunFrames(count, 0.02); }
   /// The hero body's local position in the carrier's frame.
   platform::Vec3 Local() const { return body->transform()->localPosition(); }
+  /// Gives the game manager the four panels as children of "Canvas" (the HUD shown).
+  void AddPanels();
+  /// True when the panel "Canvas/<panel>" is active.
+  bool Shown(const char* panel);
   /// How many log lines equal `line`.
   int LogCount(const std::string& line);
 

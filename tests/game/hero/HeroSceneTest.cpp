@@ -1,0 +1,141 @@
+// The hero as the game's scene holds it: the template's wiring, and recolouring that never
+// reaches the shared materials, across a scene reload.
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "game/flow/GameManager.h"
+#include "game/hero/Body.h"
+#include "game/hero/CameraFollow.h"
+#include "game/hero/Follow.h"
+#include "game/levels/LevelGenerate.h"
+#include "game/levels/PathPart.h"
+#include "game/run/MainController.h"
+#include "platform/data/AssetStore.h"
+#include "platform/math/Text.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/TrailRenderer.h"
+#include "tests/support/GameFixture.h"
+
+namespace game {
+namespace {
+
+using platform::GameObject;
+
+class HeroSceneTest : public platform::testing::GameFixture {
+ protected:
+  void SetUp() override {
+    store = &LoadGameAssets();
+    ASSERT_TRUE(engine().LoadSceneNow("Main"));
+    RunFrames(2);
+  }
+  void TearDown() override {
+    GameManager::_instance.Reset();
+    LevelGenerate::_lg.Reset();
+    MainController::_mc.Reset();
+  }
+  Body* HeroBody() {
+    GameObject* hero = GameObject::Find("HeroCarrier/Hero");
+    return hero ? hero->GetComponent<Body>() : nullptr;
+  }
+  // Every material of the assets with its colours.
+  std::map<std::string, std::string> MaterialColours() {
+    std::map<std::string, std::string> out;
+    const std::filesystem::path folder = std::filesystem::path(TINTRAIL_SOURCE_DIR) / "assets" / "materials";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      const std::string name = entry.path().stem().string();
+      const auto* m = store->FindAsset<platform::Material>("materials", name);
+      if (!m) continue;
+      std::string text = platform::FormatRgba(m->color);
+      for (const auto& [key, value] : m->namedColors()) text += " " + key + "=" + platform::FormatRgba(value);
+      out[name] = text;
+    }
+    return out;
+  }
+  platform::AssetStore* store = nullptr;
+};
+
+TEST_F(HeroSceneTest, TheHeroTemplateIsWiredAsTheGameNeedsIt) {
+  GameObject* carrier = GameObject::Find("HeroCarrier");
+  ASSERT_NE(carrier, nullptr);
+  Follow* follow = carrier->GetComponent<Follow>();
+  ASSERT_NE(follow, nullptr);
+  Body* body = HeroBody();
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(follow->body.Get(), body);
+  EXPECT_TRUE(body->CompareTag("Player"));
+  EXPECT_EQ(body->transform()->parent(), carrier->transform()) << "a direct child of the carrier";
+  EXPECT_FLOAT_EQ(body->transform()->localPosition().y, 0.46f);
+  ASSERT_NE(body->GetComponent<platform::Rigidbody>(), nullptr);
+  EXPECT_TRUE(body->GetComponent<platform::Rigidbody>()->isKinematic());
+  EXPECT_FLOAT_EQ(body->GetComponent<platform::CapsuleCollider>()->radius(), 2.5f);
+  EXPECT_EQ(MainController::Instance()->player.Get(), follow);
+
+  platform::Camera* main = platform::Camera::main();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(body->camreaMain.Get(), main);
+  EXPECT_TRUE(main->transform()->IsChildOf(carrier->transform())) << "the rig moves with the carrier";
+  EXPECT_NE(main->GetComponent<CameraFollow>(), nullptr);
+  const platform::Vec3 rig = main->transform()->localPosition();
+  EXPECT_LT(rig.z, 0.0f);
+  EXPECT_GT(rig.y, 0.0f);
+
+  ASSERT_NE(body->pathCurve.Get(), nullptr);
+  EXPECT_EQ(body->pathCurve->transform()->parent(), carrier->transform());
+  EXPECT_NEAR(body->pathCurve->path().length(), 5.0f * 3.14159265f, 0.05f);
+  EXPECT_NE(body->objCurve.Get(), nullptr);
+  EXPECT_EQ(body->contLeg->transform()->childCount(), 8);
+  EXPECT_EQ(body->objJump->transform()->childCount(), 3);
+  EXPECT_NE(body->objBody->GetComponent<platform::MeshRenderer>(), nullptr);
+  EXPECT_FALSE(body->objBodyWarning->activeSelf());
+  EXPECT_TRUE(body->objBodyNormal->activeSelf());
+  EXPECT_NE(body->trail.Get(), nullptr);
+  EXPECT_NE(body->prefBomb.Get(), nullptr);
+  EXPECT_NE(MainController::Instance()->prefHeroDestroy.Get(), nullptr);
+  EXPECT_NE(MainController::Instance()->prefJumpPS.Get(), nullptr);
+}
+
+TEST_F(HeroSceneTest, RecolouringNeverReachesTheSharedMaterialsAcrossAReload) {
+  const auto before = MaterialColours();
+  ASSERT_GT(before.count("Trail"), 0u);
+  Body* body = HeroBody();
+  ASSERT_NE(body, nullptr);
+  // A bounce pad of colour 1 (the trail's tint) and the warning look's flashing.
+  GameObject* part = engine().scene().CreateGameObject("TestPart");
+  part->AddComponent<PathPart>()->colorIdPart = 1;
+  GameObject* pad = engine().scene().CreateGameObject("Pad", part->transform());
+  pad->SetTag("tagBounce");
+  pad->AddComponent<platform::BoxCollider>();
+  platform::Collision c;
+  c.gameObject = pad;
+  c.transform = pad->transform();
+  body->OnCollisionEnter(c);
+  EXPECT_EQ(body->trail->drawnMaterial()->GetColor("_TintColor"),
+            store->FindAsset<platform::Material>("materials", "Blue")->color);
+  body->objBodyWarning->SetActive(true);
+  RunFrames(20);
+  EXPECT_EQ(MaterialColours(), before) << "nothing shared changed during the run";
+
+  const platform::Ref<Body> old(body);
+  GameManager::Instance()->Replay();
+  RunFrames(2);
+  EXPECT_FALSE(old) << "the reload made a new hero";
+  EXPECT_EQ(MaterialColours(), before);
+  Body* fresh = HeroBody();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_FALSE(fresh->trail->hasMaterialInstance());
+  EXPECT_EQ(fresh->trail->drawnMaterial(), store->FindAsset<platform::Material>("materials", "Trail"));
+  EXPECT_EQ(fresh->objBody->GetComponent<platform::MeshRenderer>()->drawnMaterial()->name(), "Pink");
+}
+
+}  // namespace
+}  // namespace game
