@@ -1,6 +1,7 @@
 #pragma once
 // A pixel group: rows of parallel pixel paths dropped onto a track part.
 
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -47,8 +48,14 @@ class GroupPixelPath : public platform::Component {
   void OrderPaths();
   /// Sets the local x of `_path` to `_val` (world units).
   void ChangePos(PixelPath* _path, float _val);
-  /// Reorders the colours for a row of `_len` paths.
+  /// Reorders the colours for a row of `_len` paths: three colours for a row of three or
+  /// more, else the first two (never more than the order holds).
   void swapColors(int _len);
+  /// The colouring loop of `changeColor` (a row of three draws a fresh order, later rows of
+  /// several reorder it) or, with `reshuffleEveryRow`, of `changeColorPipe`.
+  void AssignColors(bool reshuffleEveryRow);
+  /// After a load or copy: every row holds at most three lanes, each with a `PixelPath`.
+  std::string CheckRows();
 
   std::vector<int> listSize;
   std::vector<platform::Ref<PixelPath>> listPaths;

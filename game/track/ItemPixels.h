@@ -1,6 +1,8 @@
 #pragma once
 // A pixel block: a coloured rectangle on the track that bursts into cubes.
 
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/math/Types.h"
 
@@ -60,6 +62,8 @@ class ItemPixels : public platform::Component {
   float GetSize(int _type) const;
   /// Measures the footprint, the cube grid and the sway ends.
   void Init();
+  /// After a load or copy: the rectangle carries a `SizeRect` and the cube template a `Pixel`.
+  std::string CheckParts();
 
   int evtID = 0;
   platform::Vec3 sizeSquare{0.0f, 0.0f, 0.0f};

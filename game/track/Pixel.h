@@ -23,18 +23,27 @@ class Pixel : public platform::Component {
   bool correct = false;
   /// The hero touched this cube in another colour.
   bool isHit = false;
+  /// Upward speed a dynamic cube pops out of its block with (world units per second, 0 or
+  /// more); 0 leaves it still.
+  float popSpeed = 0.0f;
+  /// Largest spin a dynamic cube pops out with, about a random axis (radians per second, 0
+  /// or more); 0 leaves it unturned.
+  float popSpin = 0.0f;
 
   /// The box's material.
   platform::Material* matFill() const;
   /// Colours the box with `m`.
   void SetMatFill(platform::Material* m);
 
-  /// Starts the shrink toward 0.2 of the cube's size.
+  /// Starts the shrink toward a scale of 0.2: each frame the box's scale moves 0.1 closer,
+  /// and the cube is gone once the box's x-scale is below 0.3.
   void RunPixel();
-  /// Shows the break-up effect and destroys the cube `_time` seconds later.
+  /// Hides the box, shows the break-up effect (the run controller's `prefPsDestroy`) in the
+  /// cube's colour and destroys the cube `_time` seconds later (the delayed call "DeletePS").
   void CreatePS(float _time);
 
-  /// Creation: the shrink target and the box's renderer.
+  /// Creation: the shrink target and the box's renderer; a dynamic cube pops out with
+  /// `popSpeed` and `popSpin`.
   void Awake() override;
   /// Each frame: ageing and shrinking.
   void Update() override;

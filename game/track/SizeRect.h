@@ -17,14 +17,19 @@ class SizeRect : public platform::Component {
   /// Destroys the whole block object.
   void TrashRect();
 
-  /// Creation: finds the block (`ItemPixels` on the parent object).
+  /// Creation (the block's first activation): finds the block (`ItemPixels` on the parent object).
   void Awake() override;
-  /// Trigger entry: the hero ("Player") or a blast ("tagBombRange").
+  /// Trigger entry: the hero ("Player", a child of the carrier whose `Follow` names the body)
+  /// bursts the block and changes the run's pixel and fever counters by the hero's colour; a
+  /// blast ("tagBombRange") bursts it without counting. Each block bursts once.
   void OnTriggerEnter(platform::Collider& other) override;
 
   static void Describe(platform::Fields<SizeRect>& f);
 
  private:
+  /// Removes the trigger volume and the renderer and bursts the block into cubes.
+  void Burst();
+
   platform::Ref<ItemPixels> parentThis;
 };
 
