@@ -1,9 +1,35 @@
 #include "game/track/Ground.h"
 
+#include <algorithm>
+#include <string>
+
+#include "game/run/MainController.h"
+#include "game/track/ItemPixels.h"
 #include "game/track/Jump.h"
+#include "game/util/MyUtils.h"
+#include "platform/core/Log.h"
 #include "platform/render/Material.h"
+#include "platform/time/Scheduler.h"
 
 namespace game {
+
+namespace {
+
+// The palette material of colour `id`, or null (with a log line naming `who`).
+platform::Material* PaletteMaterial(int id, const std::string& who) {
+  const MainController* mc = MainController::Instance();
+  if (mc && id >= 0 && id < static_cast<int>(mc->listColorMat.size())) return mc->listColorMat[static_cast<std::size_t>(id)].Get();
+  platform::Log(who + ": colour " + std::to_string(id) + " has no palette material (the run controller's listColorMat)");
+  return nullptr;
+}
+
+// The number of colour ids: the run controller's `LEN_COLOR`, 3 without one.
+int ColorCount() {
+  const MainController* mc = MainController::Instance();
+  return mc ? mc->LEN_COLOR : 3;
+}
+
+}  // namespace
 
 void Ground::Describe(platform::Fields<Ground>& f) {
   using platform::FieldUse;
@@ -13,17 +39,66 @@ void Ground::Describe(platform::Fields<Ground>& f) {
       .Field("jump", &Ground::jump)
       .Field("selectMaterial", &Ground::selectMaterial, FieldUse::Runtime)
       .Field("showCoin", &Ground::showCoin)
-      .Action("GetMaterialID", &Ground::GetMaterialID);
+      .Field("_selectColorID", &Ground::_selectColorID)
+      .Range(0, 2)
+      .Action("GetMaterialID", &Ground::GetMaterialID)
+      .Action("SetupPixelItems", &Ground::SetupPixelItems)
+      .NeedsObject<MainController>("MainController");
 }
 
-void Ground::SetSelectColorID(int v) { _selectColorID = v; }
+void Ground::SetSelectColorID(int v) {
+  _selectColorID = v;
+  selectMaterial = PaletteMaterial(v, "Ground on \"" + name() + "\"");
+  Jump* pad = jump.Get();
+  if (!pad) return;
+  pad->setFillMat(selectMaterial.Get());
+  pad->SetShowCoin(showCoin);
+}
 
-void Ground::GetMaterialID() {}
+void Ground::GetMaterialID() { platform::Invoke(this, "SetupPixelItems", 0.15f); }
 
-void Ground::Awake() {}
+void Ground::Awake() { ColorGen(); }
 
-void Ground::ColorGen() {}
+void Ground::ColorGen() {
+  listColors.clear();
+  std::vector<int> p = MyUtils::UniqueRandomInt(0, ColorCount(), true);
+  if (contPixelItems.size() < 2) {
+    listColors.push_back(_selectColorID);
+    return;
+  }
+  if (contPixelItems.size() == 2) {
+    // The selected colour goes to one of the first two designer colours.
+    for (std::size_t i = 2; i < p.size(); ++i) {
+      if (p[i] != _selectColorID) continue;
+      p.erase(p.begin() + static_cast<std::ptrdiff_t>(i));
+      p.insert(p.begin() + 1, _selectColorID);
+    }
+  }
+  listColors = p;
+}
 
-void Ground::SetupPixelItems() {}
+void Ground::SetupPixelItems() {
+  correctCounter = 0;
+  const std::string who = "Ground on \"" + name() + "\"";
+  for (const platform::Ref<platform::GameObject>& container : contPixelItems) {
+    const platform::GameObject* holder = container.Get();
+    if (!holder) continue;
+    const platform::Transform* list = holder->transform();
+    for (int i = 0; i < list->childCount(); ++i) {
+      ItemPixels* block = list->GetChild(i)->gameObject()->GetComponent<ItemPixels>();
+      if (!block) continue;
+      if (block->colorID < 0 || block->colorID >= static_cast<int>(listColors.size())) {
+        platform::Log(who + ": block \"" + block->name() + "\" has designer colour " + std::to_string(block->colorID) +
+                      ", beyond the section's " + std::to_string(listColors.size()) + " mapped colour(s); it is left as it is");
+        continue;
+      }
+      const int mapped = listColors[static_cast<std::size_t>(block->colorID)];
+      block->SetSetColorMat(PaletteMaterial(mapped, who));
+      block->colorID = mapped;
+      block->SetCorrID(_selectColorID);
+      correctCounter += block->corrID();
+    }
+  }
+}
 
 }  // namespace game
