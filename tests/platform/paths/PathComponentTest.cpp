@@ -1,5 +1,8 @@
 // A path on a scene object: answers follow the object, rebuilt only when anchors change.
 
+#include <cmath>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/math/Mathf.h"
@@ -57,6 +60,43 @@ TEST_F(PathComponentTest, FieldsFromDataBuildThePathAndCopiesKeepIt) {
   auto* lane = copy->GetComponent<PathComponent>();
   EXPECT_NEAR(lane->path().length(), 4.0f, 1e-3f);
   EXPECT_NEAR(lane->path().GetPointAtDistance(2).z, 100.0f, 1e-3f);
+}
+
+// A lane or coin line whose curve has no length (its anchors on one spot, or moved there
+// later) is still queried at distances from 0 up with looping: every answer is the curve's
+// start, with a usable rotation, and nothing divides by the length.
+TEST_F(PathComponentTest, CurveOfNoLengthAnswersItsStartAtEveryDistance) {
+  struct Case {
+    const char* name;
+    std::vector<Vec3> anchors;
+    bool closed;
+  };
+  const std::vector<Case> cases = {
+      {"two_anchors_on_one_spot", {{1, 2, 3}, {1, 2, 3}}, false},
+      {"closed_on_one_spot", {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}, true},
+      {"single_anchor", {{1, 2, 3}}, false},
+  };
+  track->transform()->SetPosition({10, 0, 40});
+  track->transform()->SetEulerAngles({0, 90, 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    track->SetAnchors({{0, 0, 0}, {0, 0, 10}});
+    ASSERT_GT(track->path().length(), 0.0f);
+    track->SetAnchors(c.anchors, c.closed);
+    const VertexPath& path = track->path();
+    EXPECT_EQ(path.length(), 0.0f);
+    const Vec3 start = track->transform()->TransformPoint(c.anchors.front());
+    for (const EndOfPathInstruction end : {EndOfPathInstruction::Loop, EndOfPathInstruction::Reverse, EndOfPathInstruction::Stop}) {
+      for (const float d : {0.0f, 0.6f, 1.8f, 10.0f, 194.0f, -3.0f, 1e30f}) {
+        const Vec3 at = path.GetPointAtDistance(d, end);
+        EXPECT_NEAR(glm::length(at - start), 0.0f, 1e-4f) << d;
+        const Quat turn = path.GetRotationAtDistance(d, end);
+        EXPECT_TRUE(std::isfinite(turn.w) && std::isfinite(turn.x) && std::isfinite(turn.y) && std::isfinite(turn.z)) << d;
+        EXPECT_NEAR(glm::length(turn), 1.0f, 1e-4f) << d;
+        EXPECT_NEAR(glm::length(path.GetPointAtTime(d, end) - start), 0.0f, 1e-4f) << d;
+      }
+    }
+  }
 }
 
 }  // namespace
