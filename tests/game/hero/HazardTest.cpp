@@ -136,11 +136,13 @@ TEST_F(HazardTest, ThePiercerRemovesPiercableBlocksAndIsUsedUpEitherWay) {
     SCOPED_TRACE(c.piercable);
     platform::BoxCollider* rect = Block(c.piercable);
     GameObject* block = rect->transform()->parent()->gameObject();
+    // A block hides itself until it is coloured, so it is followed by reference, not found by name.
+    const platform::Ref<GameObject> held = block;
     Piercer* piercer = Create("Piercer")->AddComponent<Piercer>();
     piercer->OnTriggerEnter(*rect);
     RunFrames(1);
     EXPECT_EQ(GameObject::Find("Piercer"), nullptr);
-    EXPECT_EQ(GameObject::Find("Block") != nullptr, !c.piercable);
+    EXPECT_EQ(!held.IsEmpty(), !c.piercable);
     if (!c.piercable) platform::Destroy(block);
     RunFrames(1);
   }
@@ -156,6 +158,7 @@ TEST_F(HazardTest, APiercerIgnoresOtherColliders) {
 TEST_F(HazardTest, TrashRemovesWholeBlocksAndCubes) {
   Trash* trash = Create("Trash")->AddComponent<Trash>();
   platform::BoxCollider* rect = Block(true);
+  const platform::Ref<GameObject> block = rect->transform()->parent()->gameObject();
   GameObject* cube = Create("Cube");
   cube->SetTag("tagPixel");
   auto* cubeBox = cube->AddComponent<platform::BoxCollider>();
@@ -163,7 +166,7 @@ TEST_F(HazardTest, TrashRemovesWholeBlocksAndCubes) {
   trash->OnTriggerEnter(*cubeBox);
   trash->OnTriggerEnter(HeroCollider());
   RunFrames(1);
-  EXPECT_EQ(GameObject::Find("Block"), nullptr);
+  EXPECT_TRUE(block.IsEmpty());
   EXPECT_EQ(GameObject::Find("Cube"), nullptr);
   EXPECT_NE(GameObject::Find("HeroCarrier/Hero"), nullptr);
   EXPECT_NE(GameObject::Find("Trash"), nullptr);
@@ -177,9 +180,11 @@ TEST_F(HazardTest, TheExitHidesItsEffectSwallowsBlocksAndShowsTheEffectOnRequest
   exit->objPS = effect;
   root->SetActive(true);
   EXPECT_FALSE(effect->activeSelf());
-  exit->OnTriggerEnter(*Block(false));
+  platform::BoxCollider* rect = Block(false);
+  const platform::Ref<GameObject> block = rect->transform()->parent()->gameObject();
+  exit->OnTriggerEnter(*rect);
   RunFrames(1);
-  EXPECT_EQ(GameObject::Find("Block"), nullptr);
+  EXPECT_TRUE(block.IsEmpty());
   exit->RunPS();
   EXPECT_TRUE(effect->activeSelf());
 }
