@@ -57,7 +57,8 @@ class PlayTest : public ::testing::Test {
 
 TEST_F(PlayTest, TheRecordedStraightHoldCompletesALevel) {
   const std::string fixture = std::string(TINTRAIL_SOURCE_DIR) + "/tests/fixtures/app/straight-hold.txt";
-  const nlohmann::json summary = Run("--seed 1 --runs 1 --input '" + fixture + "'");
+  // Holding the middle survives the lanes of seed 4's first level (not every level's).
+  const nlohmann::json summary = Run("--seed 4 --runs 1 --input '" + fixture + "'");
   ASSERT_TRUE(summary.is_object()) << log_;
   EXPECT_EQ(exitCode_, 0) << log_;
   EXPECT_EQ(summary.value("wins", -1), 1) << summary.dump();

@@ -88,6 +88,7 @@ class BotTest : public platform::testing::GameFixture {
     rect->AddComponent<platform::BoxCollider>()->SetIsTrigger(true);
     item->objSizeRect = rect;
     root->SetActive(true);
+    item->SetSetColorMat(nullptr);  // a block hides itself until it is coloured
     root->transform()->SetPosition(carrier->TransformPoint(Vec3(x, 0, ahead)));
   }
 
