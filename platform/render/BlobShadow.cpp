@@ -11,6 +11,7 @@ namespace platform {
 
 void BlobShadow::Describe(Fields<BlobShadow>& fields) {
   fields.Field("target", &BlobShadow::target)
+      .Field("floor", &BlobShadow::floor)
       .Field("maxDistance", &BlobShadow::maxDistance)
       .Above(0)
       .Field("lift", &BlobShadow::lift)
@@ -31,14 +32,28 @@ void BlobShadow::ShowDisc(bool show) {
 void BlobShadow::Update() {
   Transform* caster = target.Get();
   if (!caster) return;
+  Transform* t = transform();
   RaycastHit hit;
-  grounded_ = Physics::Raycast(caster->position(), Vec3(0.0f, -1.0f, 0.0f), maxDistance, hit, /*hitTriggers=*/false);
+  float height = 0.0f;
+  if (Physics::Raycast(caster->position(), Vec3(0.0f, -1.0f, 0.0f), maxDistance, hit, /*hitTriggers=*/false)) {
+    const Vec3 normal = glm::normalize(hit.normal);
+    t->SetPositionAndRotation(hit.point + normal * lift, LookRotation(glm::cross(Vec3(1.0f, 0.0f, 0.0f), normal), normal));
+    height = hit.distance;
+    grounded_ = true;
+  } else if (Transform* plane = floor.Get()) {
+    const Vec3 local = plane->InverseTransformPoint(caster->position());
+    grounded_ = local.y >= 0.0f && local.y <= maxDistance;
+    if (grounded_) {
+      const Vec3 up = glm::normalize(plane->TransformDirection(Vec3(0.0f, 1.0f, 0.0f)));
+      t->SetPositionAndRotation(plane->TransformPoint(Vec3(local.x, 0.0f, local.z)) + up * lift, plane->rotation());
+      height = local.y;
+    }
+  } else {
+    grounded_ = false;
+  }
   ShowDisc(grounded_);
   if (!grounded_) return;
-  Transform* t = transform();
-  const Vec3 normal = glm::normalize(hit.normal);
-  t->SetPositionAndRotation(hit.point + normal * lift, LookRotation(glm::cross(Vec3(1.0f, 0.0f, 0.0f), normal), normal));
-  const float shrink = 1.0f - 0.5f * Clamp01(hit.distance / std::max(fadeHeight, 1e-3f));
+  const float shrink = 1.0f - 0.5f * Clamp01(height / std::max(fadeHeight, 1e-3f));
   t->SetLocalScale(fullScale_ * shrink);
 }
 

@@ -15,12 +15,17 @@ namespace platform {
 /// height 0 to half of it at `fadeHeight` and above. Its children (the disc meshes, for
 /// example a few stacked see-through discs for a soft edge) are shown while a surface is found
 /// and hidden while none is. A ray that starts inside the target's own collider does not hit
-/// it. Without a target it does nothing. In data:
-/// `{"type": "BlobShadow", "target": "#Hero", "maxDistance": 30, "lift": 0.05, "fadeHeight": 10}`.
+/// it. Where the ray finds nothing and a `floor` is set, the disc lies on the floor's own
+/// x-z plane (its local y = 0) under the target instead, hidden while the target is below
+/// that plane. Without a target it does nothing. In data:
+/// `{"type": "BlobShadow", "target": "#Hero", "floor": "#", "maxDistance": 30, "lift": 0.05, "fadeHeight": 10}`.
 class BlobShadow final : public Component {
  public:
   /// What casts the shadow.
   Ref<Transform> target;
+  /// Optional: the frame whose x-z plane is the ground where no collider is found (a
+  /// carrier moving along a road, whose local y = 0 is the road surface).
+  Ref<Transform> floor;
   /// How far below the target a surface is looked for, world units (> 0).
   float maxDistance = 30.0f;
   /// Height of the disc above the surface, world units (>= 0), so it never fights the road.

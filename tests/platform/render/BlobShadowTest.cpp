@@ -58,6 +58,25 @@ TEST_F(BlobShadowTest, HidesItsDiscOverNothingAndShowsItAgainOverGround) {
   EXPECT_TRUE(disc->activeSelf());
 }
 
+TEST_F(BlobShadowTest, WithoutAColliderBelowItLiesOnTheFloorsPlane) {
+  GameObject* carrier = Create("Carrier");
+  carrier->transform()->SetPositionAndRotation(Vec3(100, 2, 0), Euler(0, 90, 0));
+  blob->floor = carrier->transform();
+  caster->transform()->SetParent(carrier->transform(), false);
+  caster->transform()->SetLocalPosition(Vec3(3, 1.5f, 0));
+  RunFrames(1);
+  ASSERT_TRUE(blob->grounded());
+  const Vec3 local = carrier->transform()->InverseTransformPoint(blob->transform()->position());
+  EXPECT_NEAR(local.x, 3.0f, 1e-4f);
+  EXPECT_NEAR(local.y, 0.05f, 1e-4f);
+  EXPECT_NEAR(local.z, 0.0f, 1e-4f);
+  EXPECT_NEAR(Angle(blob->transform()->rotation(), carrier->transform()->rotation()), 0.0f, 0.01f);
+  caster->transform()->SetLocalPosition(Vec3(3, -1.0f, 0));
+  RunFrames(1);
+  EXPECT_FALSE(blob->grounded()) << "below the floor: hidden";
+  EXPECT_FALSE(disc->activeSelf());
+}
+
 TEST_F(BlobShadowTest, TriggersAndTheTargetsOwnColliderAreNotTheGround) {
   GameObject* volume = Create("Volume");
   volume->transform()->SetPosition(Vec3(2, 1.5f, 4));
