@@ -9,6 +9,10 @@
 
 #include "game/flow/GameManager.h"
 #include "game/hero/Body.h"
+#include "game/hero/BombPoint.h"
+#include "game/hero/BombRadius.h"
+#include "game/hero/Dead.h"
+#include "game/hero/Trash.h"
 #include "game/hero/CameraFollow.h"
 #include "game/hero/Follow.h"
 #include "game/levels/LevelGenerate.h"
@@ -135,6 +139,47 @@ TEST_F(HeroSceneTest, RecolouringNeverReachesTheSharedMaterialsAcrossAReload) {
   EXPECT_FALSE(fresh->trail->hasMaterialInstance());
   EXPECT_EQ(fresh->trail->drawnMaterial(), store->FindAsset<platform::Material>("materials", "Trail"));
   EXPECT_EQ(fresh->objBody->GetComponent<platform::MeshRenderer>()->drawnMaterial()->name(), "Pink");
+}
+
+TEST_F(HeroSceneTest, EveryTrackPartCleansUpBelowItselfAndEveryPipeHasADeathVolumeBelow) {
+  for (int i = 0; i < 22; ++i) {
+    const std::string name = std::string("templates/parts/Part") + (i < 10 ? "0" : "") + std::to_string(i);
+    SCOPED_TRACE(name);
+    GameObject* part = store->FindTemplate(name);
+    ASSERT_NE(part, nullptr);
+    const PathPart* pathPart = part->GetComponent<PathPart>();
+    ASSERT_NE(pathPart, nullptr);
+    platform::Transform* trash = part->transform()->Find("TrashVolume");
+    ASSERT_NE(trash, nullptr);
+    EXPECT_NE(trash->gameObject()->GetComponent<Trash>(), nullptr);
+    EXPECT_TRUE(trash->gameObject()->GetComponent<platform::BoxCollider>()->isTrigger());
+    EXPECT_LT(trash->localPosition().y, -10.0f) << "below the lowest lane of a pipe";
+    platform::Transform* death = part->transform()->Find("DeathVolume");
+    EXPECT_EQ(death != nullptr, static_cast<bool>(pathPart->contPipe));
+    if (death) {
+      EXPECT_NE(death->gameObject()->GetComponent<Dead>(), nullptr);
+    }
+  }
+}
+
+TEST_F(HeroSceneTest, ABombsTriggerIsTaggedForTheHeroAndItsBlastForTheBlocks) {
+  GameObject* bomb = store->FindTemplate("templates/hero/Bomb");
+  ASSERT_NE(bomb, nullptr);
+  EXPECT_NE(bomb->GetComponent<BombPoint>(), nullptr);
+  platform::Transform* volume = bomb->transform()->Find("Volume");
+  ASSERT_NE(volume, nullptr);
+  EXPECT_TRUE(volume->gameObject()->CompareTag("tagBomber"));
+  EXPECT_TRUE(volume->gameObject()->GetComponent<platform::BoxCollider>()->isTrigger());
+  GameObject* blast = store->FindTemplate("templates/hero/BombRadius");
+  ASSERT_NE(blast, nullptr);
+  EXPECT_TRUE(blast->CompareTag("tagBombRange"));
+  EXPECT_NE(blast->GetComponent<BombRadius>(), nullptr);
+  EXPECT_TRUE(blast->GetComponent<platform::BoxCollider>()->isTrigger());
+  ASSERT_NE(blast->GetComponent<platform::Rigidbody>(), nullptr);
+  EXPECT_TRUE(blast->GetComponent<platform::Rigidbody>()->isKinematic()) << "so it meets the blocks' static triggers";
+  GameObject* piercer = store->FindTemplate("templates/hero/Piercer");
+  ASSERT_NE(piercer, nullptr);
+  EXPECT_TRUE(piercer->GetComponent<platform::Rigidbody>()->isKinematic());
 }
 
 }  // namespace
