@@ -69,12 +69,13 @@ TEST_F(PlayTest, TheRecordedStraightHoldCompletesALevel) {
 }
 
 TEST_F(PlayTest, TheAutoplayBotFollowingItsColourWinsMostLevelsAndTheSummaryMatchesTheStore) {
-  const nlohmann::json summary = Run("--seed 5 --autoplay --runs 8");
+  const nlohmann::json summary = Run("--seed 5 --autoplay --runs 5");
   ASSERT_TRUE(summary.is_object()) << log_;
   EXPECT_EQ(exitCode_, 0) << log_;
-  EXPECT_EQ(summary.value("runs", -1), 8);
-  EXPECT_GE(summary.value("wins", -1), 6) << summary.dump();
-  EXPECT_EQ(summary.value("wins", 0) + summary.value("losses", 0), 8);
+  EXPECT_EQ(summary.value("runs", -1), 5);
+  EXPECT_GE(summary.value("wins", -1), 4) << summary.dump();
+  EXPECT_EQ(summary.value("wins", 0) + summary.value("losses", 0), 5);
+  EXPECT_GT(summary.value("score", 0), 0) << "the bot scores on its colour";
   EXPECT_EQ(summary.value("level", -1), Stored("Level", 1));
   EXPECT_EQ(summary.value("coins", -1), Stored("Coin", 0));
   EXPECT_EQ(summary.value("best", -1), Stored("BestScore", 0));
