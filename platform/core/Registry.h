@@ -773,11 +773,19 @@ template <class T, class V> bool SetChecked(const T& self, std::string_view fiel
   return false;
 }
 
+/// Whether `SetClamped` says so when it brings a value into range.
+enum class ClampLog {
+  Line,   ///< a log line for each value clamped (a value outside the range is a mistake)
+  Quiet,  ///< none (arithmetic that overshoots by design: a gauge's fill); refusals still log
+};
+
 /// For setters that clamp: stores the nearest value within field `fieldName`'s range, with a
-/// log line when it is not `value` (`Image on "Gauge": field "fillAmount": must be 0..1,
-/// found 2; using 1`). A value that no bound brings in (not finite, beyond an open bound, or
-/// refused by a check) is refused as `SetChecked` does. True when `member` took a value.
-template <class T, class V> bool SetClamped(const T& self, std::string_view fieldName, V& member, const V& value) {
+/// log line when it is not `value` (`Lamp on "Desk": field "brightness": must be 0..1,
+/// found 2; using 1`; none with `ClampLog::Quiet`). A value that no bound brings in (not
+/// finite, beyond an open bound, or refused by a check) is refused as `SetChecked` does.
+/// True when `member` took a value.
+template <class T, class V>
+bool SetClamped(const T& self, std::string_view fieldName, V& member, const V& value, ClampLog log = ClampLog::Line) {
   const TypeInfo& table = fields::TableOf<T>();
   const FieldInfo* field = fields::SetterField(table, fieldName, typeid(V));
   const std::string why = field ? field->rules->Test(&value) : std::string();
@@ -792,7 +800,9 @@ template <class T, class V> bool SetClamped(const T& self, std::string_view fiel
     return false;
   }
   const std::string used = fields::ShowValue(clamped);
-  fields::LogSetter(self, table, fieldName, why + (used.empty() ? "; using the nearest value" : "; using " + used));
+  if (log == ClampLog::Line) {
+    fields::LogSetter(self, table, fieldName, why + (used.empty() ? "; using the nearest value" : "; using " + used));
+  }
   member = clamped;
   return true;
 }

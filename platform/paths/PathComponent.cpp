@@ -2,41 +2,53 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/math/Text.h"
 
 namespace platform {
 
 void PathHandle::Describe(Fields<PathHandle>& f) {
-  f.Field("anchor", &PathHandle::anchor).Field("in", &PathHandle::in).Field("out", &PathHandle::out);
+  f.Field("anchor", &PathHandle::anchor).Range(0, kMaxPathAnchors - 1)
+      .Field("in", &PathHandle::in)
+      .Field("out", &PathHandle::out);
 }
 
 void PathComponent::Describe(Fields<PathComponent>& f) {
-  f.Field("anchors", &PathComponent::anchors)
-      .Field("handles", &PathComponent::handles)
-      .Field("rolls", &PathComponent::rolls)
+  f.Field("anchors", &PathComponent::anchors).MaxCount(kMaxPathAnchors)
+      .Field("handles", &PathComponent::handles).MaxCount(kMaxPathAnchors)
+      .Field("rolls", &PathComponent::rolls).MaxCount(kMaxPathAnchors)
       .Field("closed", &PathComponent::closed)
       .Field("up", &PathComponent::up)
-      .Field("spacing", &PathComponent::spacing)
-      .Field("angleError", &PathComponent::angleError)
+      .Field("spacing", &PathComponent::spacing).Above(0).Max(10000)
+      .Field("angleError", &PathComponent::angleError).Above(0).Max(180)
       .Apply(&PathComponent::ApplyFields);
 }
 
-void PathComponent::ApplyFields() {
+std::string PathComponent::ApplyFields() {
+  std::string why;
   bezier_.SetAnchors(anchors);
   bezier_.SetClosed(closed);
-  if (!bezier_.SetUp(up)) Log("PathComponent: " + bezier_.lastError());
-  for (const PathHandle& h : handles) {
-    if (h.anchor < 0 || !bezier_.SetHandles(static_cast<std::size_t>(h.anchor), h.in, h.out)) {
-      Log("PathComponent: handle for anchor " + std::to_string(h.anchor) + " ignored: there are " +
-          std::to_string(anchors.size()) + " anchors");
+  if (!bezier_.SetUp(up)) why = "field \"up\": " + FormatVec3(up) + " is zero";
+  for (std::size_t i = 0; i < handles.size(); ++i) {
+    const PathHandle& h = handles[i];
+    if (h.anchor >= 0 && bezier_.SetHandles(static_cast<std::size_t>(h.anchor), h.in, h.out)) continue;
+    if (why.empty()) {
+      why = "field \"handles\": element " + std::to_string(i) + ": anchor " + std::to_string(h.anchor) +
+            " is not one of the " + std::to_string(anchors.size()) + " anchors";
     }
   }
+  if (rolls.size() > anchors.size() && why.empty()) {
+    why = "field \"rolls\": holds " + std::to_string(rolls.size()) + " rolls for " + std::to_string(anchors.size()) +
+          " anchors";
+  }
   for (std::size_t i = 0; i < rolls.size() && i < anchors.size(); ++i) bezier_.SetRoll(i, rolls[i]);
+  return why;
 }
 
 void PathComponent::SetAnchors(const std::vector<Vec3>& points, bool isClosed) {
   anchors = points;
   closed = isClosed;
-  ApplyFields();
+  const std::string why = ApplyFields();
+  if (!why.empty()) Log("PathComponent on \"" + name() + "\": " + why + "; ignored");
 }
 
 BezierPath& PathComponent::bezierPath() { return bezier_; }

@@ -7,12 +7,7 @@
 namespace platform {
 
 void BoxCollider::SetSize(const Vec3& value) {
-  if (!std::isfinite(value.x) || !std::isfinite(value.y) || !std::isfinite(value.z)) {
-    Refuse("BoxCollider", "the size must be finite");
-    return;
-  }
-  size_ = glm::abs(value);
-  ShapeChanged();
+  if (SetChecked(*this, "size", size_, value)) ShapeChanged();
 }
 
 ColliderGeometry BoxCollider::Geometry(const Vec3& lossyScale) const {
@@ -24,7 +19,7 @@ ColliderGeometry BoxCollider::Geometry(const Vec3& lossyScale) const {
 
 void BoxCollider::Describe(Fields<BoxCollider>& f) {
   DescribeCollider(f, true);
-  f.Field("size", &BoxCollider::size_);
+  f.Field("size", &BoxCollider::size_).Range(0, kMaxColliderSize);
 }
 
 }  // namespace platform

@@ -9,30 +9,15 @@
 namespace platform {
 
 void CapsuleCollider::SetRadius(float value) {
-  if (!std::isfinite(value)) {
-    Refuse("CapsuleCollider", "the radius must be finite");
-    return;
-  }
-  radius_ = std::fabs(value);
-  ShapeChanged();
+  if (SetChecked(*this, "radius", radius_, value)) ShapeChanged();
 }
 
 void CapsuleCollider::SetHeight(float value) {
-  if (!std::isfinite(value)) {
-    Refuse("CapsuleCollider", "the height must be finite");
-    return;
-  }
-  height_ = std::fabs(value);
-  ShapeChanged();
+  if (SetChecked(*this, "height", height_, value)) ShapeChanged();
 }
 
 void CapsuleCollider::SetDirection(int value) {
-  if (value < 0 || value > 2) {
-    Refuse("CapsuleCollider", "direction " + std::to_string(value) + " is not 0 (x), 1 (y) or 2 (z)");
-    return;
-  }
-  direction_ = value;
-  ShapeChanged();
+  if (SetChecked(*this, "direction", direction_, value)) ShapeChanged();
 }
 
 ColliderGeometry CapsuleCollider::Geometry(const Vec3& lossyScale) const {
@@ -63,9 +48,9 @@ void CapsuleCollider::ApplyFields() {
 
 void CapsuleCollider::Describe(Fields<CapsuleCollider>& f) {
   DescribeCollider(f, true);
-  f.Field("radius", &CapsuleCollider::radius_)
-      .Field("height", &CapsuleCollider::height_)
-      .Field("direction", &CapsuleCollider::direction_)
+  f.Field("radius", &CapsuleCollider::radius_).Range(0, kMaxColliderSize)
+      .Field("height", &CapsuleCollider::height_).Range(0, kMaxColliderSize)
+      .Field("direction", &CapsuleCollider::direction_).Range(0, 2)
       .Apply(&CapsuleCollider::ApplyFields);
 }
 

@@ -11,13 +11,14 @@ namespace platform {
 /// the two other axes.
 class CapsuleCollider final : public Collider {
  public:
-  /// Radius of the caps and the cylinder, local units (>= 0; default 0.5).
+  /// Radius of the caps and the cylinder, local units (0..10000; default 0.5).
   float radius() const { return radius_; }
-  /// Sets the radius; takes effect in the physics world at once (a negative value counts as
-  /// its magnitude; one that is not finite is refused with a log line).
+  /// Sets the radius; takes effect in the physics world at once. A value outside 0..10000
+  /// (or not finite) is refused with a log line and the radius stays.
   void SetRadius(float value);
-  /// Full length, caps included, local units (>= 0; default 2).
+  /// Full length, caps included, local units (0..10000; default 2).
   float height() const { return height_; }
+  /// Sets the height; refused like the radius.
   void SetHeight(float value);
   /// The local axis of the capsule: 0 = x, 1 = y (default), 2 = z.
   int direction() const { return direction_; }

@@ -11,6 +11,10 @@ namespace platform {
 class Rigidbody;
 struct ColliderProxy;
 
+/// The largest size, radius or height a collider states, local units: beyond it the physics
+/// world's precision is gone.
+inline constexpr double kMaxColliderSize = 10000.0;
+
 /// The size of a collider's shape once its object's scale is applied, in world units; what
 /// the physics world builds its shape from.
 struct ColliderGeometry {

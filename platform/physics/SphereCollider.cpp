@@ -6,12 +6,7 @@
 namespace platform {
 
 void SphereCollider::SetRadius(float value) {
-  if (!std::isfinite(value)) {
-    Refuse("SphereCollider", "the radius must be finite");
-    return;
-  }
-  radius_ = std::fabs(value);
-  ShapeChanged();
+  if (SetChecked(*this, "radius", radius_, value)) ShapeChanged();
 }
 
 ColliderGeometry SphereCollider::Geometry(const Vec3& lossyScale) const {
@@ -24,7 +19,7 @@ ColliderGeometry SphereCollider::Geometry(const Vec3& lossyScale) const {
 
 void SphereCollider::Describe(Fields<SphereCollider>& f) {
   DescribeCollider(f, true);
-  f.Field("radius", &SphereCollider::radius_);
+  f.Field("radius", &SphereCollider::radius_).Range(0, kMaxColliderSize);
 }
 
 }  // namespace platform

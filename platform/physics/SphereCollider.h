@@ -9,10 +9,10 @@ namespace platform {
 /// scale component (the sphere stays round).
 class SphereCollider final : public Collider {
  public:
-  /// Radius, local units (>= 0; default 0.5).
+  /// Radius, local units (0..10000; default 0.5).
   float radius() const { return radius_; }
-  /// Sets the radius; takes effect in the physics world at once. A negative value counts as
-  /// its magnitude; a value that is not finite is refused with a log line.
+  /// Sets the radius; takes effect in the physics world at once. A value outside 0..10000
+  /// (or not finite) is refused with a log line and the radius stays.
   void SetRadius(float value);
 
   ColliderGeometry Geometry(const Vec3& lossyScale) const override;

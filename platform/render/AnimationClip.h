@@ -20,7 +20,7 @@ namespace platform {
 struct AnimationKey {
   static constexpr float kUnset = std::numeric_limits<float>::quiet_NaN();
 
-  /// Seconds into the clip.
+  /// Seconds into the clip (0..3600).
   float time = 0.0f;
   /// The object keyed: "" the Animator's own object, else a descendant path ("Label").
   std::string path;
@@ -39,7 +39,7 @@ struct AnimationKey {
 
 /// Sets an object's active flag from `time` on (held until the next such key).
 struct AnimationActiveKey {
-  float time = 0.0f;     ///< seconds into the clip
+  float time = 0.0f;     ///< seconds into the clip (0..3600)
   std::string path;      ///< "" the Animator's own object, else a descendant path
   bool active = true;
 
@@ -49,7 +49,7 @@ struct AnimationActiveKey {
 /// Calls the named action (`TypeInfo` action, e.g. "HidePerfect") of every component on the
 /// Animator's object that has one, once, when the clip time reaches `time`.
 struct AnimationEvent {
-  float time = 0.0f;  ///< seconds into the clip
+  float time = 0.0f;  ///< seconds into the clip (0..3600)
   std::string action;
 
   static void Describe(Fields<AnimationEvent>& fields);
@@ -58,11 +58,11 @@ struct AnimationEvent {
 /// A named state of an Animator: one clip.
 struct AnimatorState {
   std::string name;
-  /// Seconds of one pass (> 0).
+  /// Seconds of one pass (above 0, at most 3600).
   float length = 1.0f;
   /// Start over after `length`; otherwise hold the last pose.
   bool loop = false;
-  /// Playback rate (1 normal).
+  /// Playback rate (0..100; 1 normal).
   float speed = 1.0f;
   std::vector<AnimationKey> keys;
   std::vector<AnimationActiveKey> activeKeys;

@@ -208,29 +208,29 @@ void Animator::Update() {
 }
 
 void AnimationKey::Describe(Fields<AnimationKey>& fields) {
-  fields.Field("time", &AnimationKey::time)
+  fields.Field("time", &AnimationKey::time).Range(0, 3600)
       .Field("path", &AnimationKey::path)
       .Field("position", &AnimationKey::position)
       .Field("rotation", &AnimationKey::rotation)
       .Field("scale", &AnimationKey::scale)
-      .Field("color", &AnimationKey::color);
+      .Field("color", &AnimationKey::color).Range(0, 1);
 }
 
 void AnimationActiveKey::Describe(Fields<AnimationActiveKey>& fields) {
-  fields.Field("time", &AnimationActiveKey::time)
+  fields.Field("time", &AnimationActiveKey::time).Range(0, 3600)
       .Field("path", &AnimationActiveKey::path)
       .Field("active", &AnimationActiveKey::active);
 }
 
 void AnimationEvent::Describe(Fields<AnimationEvent>& fields) {
-  fields.Field("time", &AnimationEvent::time).Field("action", &AnimationEvent::action);
+  fields.Field("time", &AnimationEvent::time).Range(0, 3600).Field("action", &AnimationEvent::action);
 }
 
 void AnimatorState::Describe(Fields<AnimatorState>& fields) {
   fields.Field("name", &AnimatorState::name)
-      .Field("length", &AnimatorState::length)
+      .Field("length", &AnimatorState::length).Above(0).Max(3600)
       .Field("loop", &AnimatorState::loop)
-      .Field("speed", &AnimatorState::speed)
+      .Field("speed", &AnimatorState::speed).Range(0, 100)
       .Field("keys", &AnimatorState::keys)
       .Field("activeKeys", &AnimatorState::activeKeys)
       .Field("events", &AnimatorState::events);
@@ -242,7 +242,7 @@ void Animator::Describe(Fields<Animator>& fields) {
       .Enum("updateMode", &Animator::updateMode,
             {{"Normal", static_cast<int>(AnimatorUpdateMode::Normal)},
              {"UnscaledTime", static_cast<int>(AnimatorUpdateMode::UnscaledTime)}})
-      .Field("speed", &Animator::speed);
+      .Field("speed", &Animator::speed).Range(0, 100);
 }
 
 }  // namespace platform

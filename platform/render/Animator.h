@@ -37,7 +37,7 @@ class Animator final : public Component {
   /// The state played when the component becomes active ("" none).
   std::string defaultState;
   AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
-  /// Multiplier of every state's speed.
+  /// Multiplier of every state's speed (0..100).
   float speed = 1.0f;
 
   /// Restarts state `stateName` from time 0 (also when it is the current one). An unknown

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Screen.h"
+#include "platform/math/Text.h"
 #include "platform/render/RenderSystem.h"
 
 namespace platform {
@@ -98,24 +99,29 @@ void Camera::OnDisable() {
   system_ = nullptr;
 }
 
-void Camera::AfterFieldsSet() {
+std::string Camera::AfterFieldsSet() {
+  std::string why;
   if (!(nearClipPlane > 0.0f) || !(farClipPlane > nearClipPlane)) {
-    Log("Camera \"" + name() + "\": clip planes must satisfy 0 < near < far; using 0.3 and 1000");
+    why = "field \"farClipPlane\": " + FormatFloat(farClipPlane) + " must lie beyond nearClipPlane " +
+          FormatFloat(nearClipPlane) + " (using 0.3 and 1000)";
     nearClipPlane = 0.3f;
     farClipPlane = 1000.0f;
   }
+  // The fields are public: code may have written anything before a copy.
   if (!(fieldOfView >= 1.0f && fieldOfView <= 179.0f)) {
-    Log("Camera \"" + name() + "\": field of view must be 1..179 degrees; using 60");
+    why += (why.empty() ? "" : "; ") + std::string("field \"fieldOfView\": must be 1..179, found ") +
+           FormatFloat(fieldOfView) + " (using 60)";
     fieldOfView = 60.0f;
   }
+  return why;
 }
 
 void Camera::Describe(Fields<Camera>& fields) {
-  fields.Field("fieldOfView", &Camera::fieldOfView)
-      .Field("backgroundColor", &Camera::backgroundColor)
+  fields.Field("fieldOfView", &Camera::fieldOfView).Range(1, 179)
+      .Field("backgroundColor", &Camera::backgroundColor).Range(0, 1)
       .Field("depth", &Camera::depth)
-      .Field("nearClipPlane", &Camera::nearClipPlane)
-      .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("nearClipPlane", &Camera::nearClipPlane).Above(0)
+      .Field("farClipPlane", &Camera::farClipPlane).Above(0)
       .Apply(&Camera::AfterFieldsSet);
 }
 

@@ -30,7 +30,8 @@ class Camera final : public Component {
   Rgba backgroundColor{0.192f, 0.302f, 0.475f, 1.0f};
   /// Render order: lower depths first.
   float depth = 0.0f;
-  /// Distance of the near and far clip planes, world units (0 < near < far).
+  /// Distance of the near and far clip planes, world units (each above 0; a load with far
+  /// not beyond near fails).
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
 
@@ -66,8 +67,9 @@ class Camera final : public Component {
   void OnDisable() override;
 
   static void Describe(Fields<Camera>& fields);
-  /// Keeps the clip planes and field of view in range after a load or copy.
-  void AfterFieldsSet();
+  /// After a load or copy: refuses clip planes with far not beyond near (and a field of
+  /// view outside 1..179 written from code), putting 0.3, 1000 and 60 in their place.
+  std::string AfterFieldsSet();
 
  private:
   float clampedFieldOfView() const;

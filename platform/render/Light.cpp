@@ -22,8 +22,8 @@ void Light::OnDisable() {
 
 void Light::Describe(Fields<Light>& fields) {
   fields.Enum("type", &Light::type, {{"Directional", static_cast<int>(LightType::Directional)}})
-      .Field("color", &Light::color)
-      .Field("intensity", &Light::intensity);
+      .Field("color", &Light::color).Range(0, 1)
+      .Field("intensity", &Light::intensity).Range(0, 8);
 }
 
 }  // namespace platform

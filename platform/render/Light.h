@@ -22,7 +22,7 @@ class Light final : public Component {
   LightType type = LightType::Directional;
   /// Colour of the light (0..1 each).
   Rgba color = Rgba::White();
-  /// Brightness multiplier (>= 0; 1 is full colour).
+  /// Brightness multiplier (0..8; 1 is full colour).
   float intensity = 1.0f;
 
   /// The unit direction the light travels, world space.

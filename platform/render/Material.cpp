@@ -79,7 +79,7 @@ const std::vector<std::pair<std::string, int>>& Material::ShaderNames() {
 void Material::Describe(Fields<Material>& fields) {
   // The data loader tells an asset its file name through its text field "name".
   fields.Field("name", &Material::name_)
-      .Field("color", &Material::color).Enum("shader", &Material::shader, ShaderNames()).Extra(&Material::SetOther)
+      .Field("color", &Material::color).Range(0, 1).Enum("shader", &Material::shader, ShaderNames()).Extra(&Material::SetOther)
       .Apply(&Material::AfterFieldsSet);
 }
 

@@ -36,7 +36,9 @@ void ParticleSystem::Stop() {
 void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count) {
-  for (int i = 0; i < count; ++i) EmitOne();
+  // Only as many as there is room for: a huge count costs nothing beyond the cap.
+  const int room = main.maxParticles - static_cast<int>(particles_.size());
+  for (int i = 0; i < std::min(count, room); ++i) EmitOne();
 }
 
 void ParticleSystem::EmitOne() {
@@ -142,28 +144,28 @@ void ParticleSystem::OnDisable() {
 void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
 
 void ParticleMainModule::Describe(Fields<ParticleMainModule>& fields) {
-  fields.Field("duration", &ParticleMainModule::duration)
+  fields.Field("duration", &ParticleMainModule::duration).Above(0).Max(3600)
       .Field("loop", &ParticleMainModule::loop)
-      .Field("startLifetime", &ParticleMainModule::startLifetime)
-      .Field("startSpeed", &ParticleMainModule::startSpeed)
-      .Field("startSize", &ParticleMainModule::startSize)
-      .Field("startColor", &ParticleMainModule::startColor)
+      .Field("startLifetime", &ParticleMainModule::startLifetime).Above(0).Max(3600)
+      .Field("startSpeed", &ParticleMainModule::startSpeed).Range(-10000, 10000)
+      .Field("startSize", &ParticleMainModule::startSize).Range(0, 10000)
+      .Field("startColor", &ParticleMainModule::startColor).Range(0, 1)
       .Field("gravityModifier", &ParticleMainModule::gravityModifier)
       .Enum("simulationSpace", &ParticleMainModule::simulationSpace,
             {{"Local", static_cast<int>(ParticleSystemSimulationSpace::Local)},
              {"World", static_cast<int>(ParticleSystemSimulationSpace::World)}})
       .Field("playOnAwake", &ParticleMainModule::playOnAwake)
-      .Field("maxParticles", &ParticleMainModule::maxParticles);
+      .Field("maxParticles", &ParticleMainModule::maxParticles).Range(0, kMaxParticles);
 }
 
 void ParticleBurst::Describe(Fields<ParticleBurst>& fields) {
-  fields.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
+  fields.Field("time", &ParticleBurst::time).Range(0, 3600).Field("count", &ParticleBurst::count).Range(0, kMaxParticles);
 }
 
 void ParticleEmissionModule::Describe(Fields<ParticleEmissionModule>& fields) {
   fields.Field("enabled", &ParticleEmissionModule::enabled)
-      .Field("rateOverTime", &ParticleEmissionModule::rateOverTime)
-      .Field("bursts", &ParticleEmissionModule::bursts);
+      .Field("rateOverTime", &ParticleEmissionModule::rateOverTime).Range(0, kMaxParticles)
+      .Field("bursts", &ParticleEmissionModule::bursts).MaxCount(256);
 }
 
 void ParticleShapeModule::Describe(Fields<ParticleShapeModule>& fields) {
@@ -171,7 +173,7 @@ void ParticleShapeModule::Describe(Fields<ParticleShapeModule>& fields) {
       .Enum("shapeType", &ParticleShapeModule::shapeType,
             {{"Sphere", static_cast<int>(ParticleSystemShapeType::Sphere)},
              {"Circle", static_cast<int>(ParticleSystemShapeType::Circle)}})
-      .Field("radius", &ParticleShapeModule::radius);
+      .Field("radius", &ParticleShapeModule::radius).Range(0, 10000);
 }
 
 void ParticleSystem::Describe(Fields<ParticleSystem>& fields) {

@@ -24,32 +24,36 @@ enum class ParticleSystemSimulationSpace { Local, World };
 /// outwards within that plane.
 enum class ParticleSystemShapeType { Sphere, Circle };
 
+/// The most particles a system keeps alive, and the most a rate or burst asks for.
+inline constexpr double kMaxParticles = 100000;
+
 /// The main settings (Unity's `main` module): `ps->main.startColor = c;`.
 struct ParticleMainModule {
-  /// Length of one cycle, seconds (> 0).
+  /// Length of one cycle, seconds (above 0, at most 3600).
   float duration = 5.0f;
   /// Start a new cycle after `duration`; otherwise emission stops there.
   bool loop = true;
-  /// Seconds a particle lives (> 0).
+  /// Seconds a particle lives (above 0, at most 3600).
   float startLifetime = 5.0f;
-  /// Initial speed, world units per second.
+  /// Initial speed, world units per second (-10000..10000; below 0 flies inwards).
   float startSpeed = 5.0f;
-  /// Side length of a particle's square, world units.
+  /// Side length of a particle's square, world units (0..10000).
   float startSize = 1.0f;
-  /// Colour of new particles (times the material's colour when drawn).
+  /// Colour of new particles (times the material's colour when drawn; 0..1 each).
   Rgba startColor = Rgba::White();
   /// Multiplier of gravity (0, -9.81, 0) acting on the particles.
   float gravityModifier = 0.0f;
   ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
   /// Start playing each time the component becomes active.
   bool playOnAwake = true;
-  /// Particles alive at most; further emission is dropped.
+  /// Particles alive at most (0..100000); further emission is dropped.
   int maxParticles = 1000;
 
   static void Describe(Fields<ParticleMainModule>& fields);
 };
 
-/// A number of particles emitted at once, `time` seconds into each cycle.
+/// A number of particles emitted at once (0..100000), `time` seconds into each cycle
+/// (0..3600).
 struct ParticleBurst {
   float time = 0.0f;
   int count = 30;
@@ -60,8 +64,9 @@ struct ParticleBurst {
 /// Continuous and burst emission (Unity's `emission` module).
 struct ParticleEmissionModule {
   bool enabled = true;
-  /// Particles per second while playing.
+  /// Particles per second while playing (0..100000).
   float rateOverTime = 10.0f;
+  /// At most 256 bursts.
   std::vector<ParticleBurst> bursts;
 
   static void Describe(Fields<ParticleEmissionModule>& fields);
@@ -72,7 +77,7 @@ struct ParticleShapeModule {
   /// False: particles start at the object's origin, flying along its forward.
   bool enabled = true;
   ParticleSystemShapeType shapeType = ParticleSystemShapeType::Sphere;
-  /// Radius of the sphere or circle, world units (>= 0).
+  /// Radius of the sphere or circle, world units (0..10000).
   float radius = 1.0f;
 
   static void Describe(Fields<ParticleShapeModule>& fields);
@@ -110,7 +115,8 @@ class ParticleSystem final : public Component {
   void Stop();
   /// Removes every live particle (playing or not).
   void Clear();
-  /// Emits `count` particles now, playing or not (capped by `maxParticles`).
+  /// Emits `count` particles now, playing or not (capped by `maxParticles`; 0 or less emits
+  /// none).
   void Emit(int count);
   /// True from `Play` until `Stop`, or until a non-looping cycle ended and its particles died.
   bool isPlaying() const { return playing_; }

@@ -10,11 +10,11 @@ namespace platform {
 void PathMeshFilter::Describe(Fields<PathMeshFilter>& f) {
   f.Field("path", &PathMeshFilter::path)
       .Enum("shape", &PathMeshFilter::shape, {{"Road", 0}, {"Tube", 1}})
-      .Field("width", &PathMeshFilter::width)
-      .Field("thickness", &PathMeshFilter::thickness)
-      .Field("radius", &PathMeshFilter::radius)
-      .Field("sides", &PathMeshFilter::sides)
-      .Field("textureRepeatLength", &PathMeshFilter::textureRepeatLength);
+      .Field("width", &PathMeshFilter::width).Above(0).Max(10000)
+      .Field("thickness", &PathMeshFilter::thickness).Range(0, 10000)
+      .Field("radius", &PathMeshFilter::radius).Above(0).Max(10000)
+      .Field("sides", &PathMeshFilter::sides).Range(3, 1024)
+      .Field("textureRepeatLength", &PathMeshFilter::textureRepeatLength).Above(0).Max(10000);
 }
 
 void PathMeshFilter::Awake() { Rebuild(); }

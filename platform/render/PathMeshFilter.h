@@ -18,13 +18,13 @@ class PathMeshFilter : public Component {
   /// The path to follow (null: this object's own PathComponent).
   Ref<PathComponent> path;
   PathMeshShape shape = PathMeshShape::Road;
-  /// Road: width and thickness, world units.
+  /// Road: width (above 0, at most 10000) and thickness (0..10000), world units.
   float width = 8.0f;
   float thickness = 0.3f;
-  /// Tube: radius (world units) and number of sides.
+  /// Tube: radius (world units, above 0, at most 10000) and number of sides (3..1024).
   float radius = 4.0f;
   int sides = 16;
-  /// Texture repeat length along the path, world units.
+  /// Texture repeat length along the path, world units (above 0, at most 10000).
   float textureRepeatLength = 4.0f;
 
   void Awake() override;

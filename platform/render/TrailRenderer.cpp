@@ -52,12 +52,12 @@ void TrailRenderer::OnDisable() {
 }
 
 void TrailRenderer::Describe(Fields<TrailRenderer>& fields) {
-  fields.Field("time", &TrailRenderer::time)
-      .Field("startWidth", &TrailRenderer::startWidth)
-      .Field("endWidth", &TrailRenderer::endWidth)
-      .Field("startColor", &TrailRenderer::startColor)
-      .Field("endColor", &TrailRenderer::endColor)
-      .Field("minVertexDistance", &TrailRenderer::minVertexDistance)
+  fields.Field("time", &TrailRenderer::time).Above(0).Max(60)
+      .Field("startWidth", &TrailRenderer::startWidth).Range(0, 1000)
+      .Field("endWidth", &TrailRenderer::endWidth).Range(0, 1000)
+      .Field("startColor", &TrailRenderer::startColor).Range(0, 1)
+      .Field("endColor", &TrailRenderer::endColor).Range(0, 1)
+      .Field("minVertexDistance", &TrailRenderer::minVertexDistance).Range(0, 1000)
       .Field("emitting", &TrailRenderer::emitting)
       .Field("material", &TrailRenderer::material_);
 }

@@ -30,15 +30,16 @@ class TrailRenderer final : public Component {
  public:
   ~TrailRenderer() override;
 
-  /// How long a point lives, seconds of scaled time (> 0).
+  /// How long a point lives, seconds of scaled time (above 0, at most 60: a point a frame
+  /// keeps at most 3600 points).
   float time = 5.0f;
-  /// Width at the object and at the oldest point, world units (>= 0).
+  /// Width at the object and at the oldest point, world units (0..1000).
   float startWidth = 1.0f;
   float endWidth = 0.0f;
-  /// Colours at the object and at the oldest point.
+  /// Colours at the object and at the oldest point (0..1 each).
   Rgba startColor = Rgba::White();
   Rgba endColor{1, 1, 1, 0};
-  /// Distance the object moves before a new point is recorded, world units.
+  /// Distance the object moves before a new point is recorded, world units (0..1000).
   float minVertexDistance = 0.1f;
   /// While false no point is added (old ones still age out).
   bool emitting = true;

@@ -44,6 +44,23 @@ void Button::Click() {
   listeners.Invoke();
 }
 
+std::string Button::AfterFieldsSet() {
+  RefreshTint();
+  if (action.empty()) return {};
+  const GameObject* object = target.Get();
+  if (!object) return "field \"action\": " + action + " needs a target";
+  bool typeFound = component.empty();
+  for (const auto& c : object->components()) {
+    const TypeInfo* type = c->type();
+    if (!type || (!component.empty() && type->name != component)) continue;
+    typeFound = true;
+    if (type->FindAction(action)) return {};
+  }
+  if (!typeFound) return "field \"component\": \"" + object->name() + "\" has no " + component + " component";
+  return "field \"action\": no action " + action + " on " +
+         (component.empty() ? "\"" + object->name() + "\"" : component + " of \"" + object->name() + "\"");
+}
+
 void Button::CallAction() {
   if (action.empty()) return;
   GameObject* object = target.Get();
@@ -69,9 +86,9 @@ void Button::Describe(Fields<Button>& f) {
       .Field("component", &Button::component)
       .Field("action", &Button::action)
       .Field("targetGraphic", &Button::targetGraphic)
-      .Field("normalColor", &Button::normalColor)
-      .Field("pressedColor", &Button::pressedColor)
-      .Field("disabledColor", &Button::disabledColor)
+      .Field("normalColor", &Button::normalColor).Range(0, 1)
+      .Field("pressedColor", &Button::pressedColor).Range(0, 1)
+      .Field("disabledColor", &Button::disabledColor).Range(0, 1)
       .Apply(&Button::AfterFieldsSet);
 }
 

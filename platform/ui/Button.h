@@ -77,8 +77,10 @@ class Button : public Component {
   void Start() override;
   /// Drops a press in progress and shows the resting tint.
   void OnDisable() override;
-  /// Shows the state after a load or a copy.
-  void AfterFieldsSet() { RefreshTint(); }
+  /// After a load or a copy: shows the state, and refuses an `action` that `target` (or its
+  /// `component`) does not have, or an action without a target, so a misspelt action name
+  /// stops the load instead of a click doing nothing.
+  std::string AfterFieldsSet();
   /// The designer fields (see the members above) and the load hook.
   static void Describe(Fields<Button>& f);
 

@@ -124,9 +124,9 @@ void Canvas::AfterFieldsSet() {
 }
 
 void Canvas::Describe(Fields<Canvas>& f) {
-  f.Field("referenceResolution", &Canvas::referenceResolution)
-      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-      .Field("sortingOrder", &Canvas::sortingOrder)
+  f.Field("referenceResolution", &Canvas::referenceResolution).Range(1, 16384)
+      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight).Range(0, 1)
+      .Field("sortingOrder", &Canvas::sortingOrder).Range(-32768, 32767)
       .Apply(&Canvas::AfterFieldsSet);
 }
 

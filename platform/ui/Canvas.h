@@ -28,13 +28,13 @@ namespace platform {
 /// scene also adds the engine's `EventSystem`, so its buttons take clicks.
 class Canvas : public Component {
  public:
-  /// The screen the layout is designed for, pixels (portrait 1080 x 1920).
+  /// The screen the layout is designed for, pixels (each 1..16384; portrait 1080 x 1920).
   Vec2 referenceResolution{1080.0f, 1920.0f};
   /// 0..1: 0 matches the screen width to the reference width, 1 the height; values between
   /// blend the two on a logarithmic scale.
   float matchWidthOrHeight = 0.5f;
   /// Canvases paint in increasing sorting order (later ones on top and first to take the
-  /// pointer); equal orders paint in creation order.
+  /// pointer); equal orders paint in creation order (-32768..32767).
   int sortingOrder = 0;
 
   /// Screen pixels per reference unit for the current `Screen` size.
@@ -68,7 +68,8 @@ class Canvas : public Component {
 
   /// Adds the engine's `EventSystem` (live scenes only).
   void Awake() override;
-  /// Checks the reference resolution after a load (a non-positive size is logged and reset).
+  /// Checks the reference resolution after a copy (data cannot hold one below 1 x 1; one
+  /// written from code is logged and reset).
   void AfterFieldsSet();
   /// The designer fields (see the members above) and the load hook.
   static void Describe(Fields<Canvas>& f);

@@ -37,7 +37,7 @@ class Graphic : public Component, public Colorable {
 
   /// Adds the fields every graphic has ("color", "raycastTarget") to a type's table.
   template <class T> static void DescribeGraphic(Fields<T>& f) {
-    f.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+    f.Field("color", &Graphic::color).Range(0, 1).Field("raycastTarget", &Graphic::raycastTarget);
   }
 
  private:

@@ -85,7 +85,11 @@ void Emit(DrawList2D& list, const Polygon& polygon, const UiSpace& space, const 
 
 }  // namespace
 
-void Image::SetFillAmount(float value) { fillAmount_ = std::isfinite(value) ? Clamp01(value) : 0.0f; }
+void Image::SetFillAmount(float value) {
+  // A gauge's arithmetic overshoots by design (a full bar at 1.02): clamp it quietly, as the
+  // field's range says; only a value that is not a number is worth a line.
+  SetClamped(*this, "fillAmount", fillAmount_, value, ClampLog::Quiet);
+}
 
 void Image::Draw(DrawList2D& list, const UiSpace& space) const {
   const LayoutRect& r = space.rect;
@@ -143,11 +147,11 @@ void Image::Describe(Fields<Image>& f) {
   // Named "imageType" in data: a component's "type" key names the component type itself.
   f.Enum("imageType", &Image::type, {{"Simple", 0}, {"Filled", 1}})
       .Enum("fillMethod", &Image::fillMethod, {{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2}})
-      .Field("fillOrigin", &Image::fillOrigin)
+      .Field("fillOrigin", &Image::fillOrigin).Range(0, 3)
       .Field("fillClockwise", &Image::fillClockwise)
-      .Field("fillAmount", &Image::fillAmount_)
+      .Field("fillAmount", &Image::fillAmount_).Range(0, 1)
       .Enum("shape", &Image::shape, {{"Rect", 0}, {"Circle", 1}, {"RoundedRect", 2}})
-      .Field("cornerRadius", &Image::cornerRadius)
+      .Field("cornerRadius", &Image::cornerRadius).Range(0, 10000)
       .Apply(&Image::AfterFieldsSet);
 }
 

@@ -25,13 +25,15 @@ class Image : public Graphic {
   /// How the fill grows.
   FillMethod fillMethod = FillMethod::Horizontal;
   /// Where the fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
-  /// Radial360: 0 bottom, 1 right, 2 top, 3 left. Other values count as 0.
+  /// Radial360: 0 bottom, 1 right, 2 top, 3 left (0..3 in data; other values written from
+  /// code count as 0).
   int fillOrigin = 0;
   /// Radial fill direction: clockwise when true.
   bool fillClockwise = true;
   /// The outline.
   Shape shape = Shape::Rect;
-  /// Corner radius of a rounded rectangle, own reference units (at most half the shorter side).
+  /// Corner radius of a rounded rectangle, own reference units (0..10000; drawn at most half
+  /// the shorter side).
   float cornerRadius = 20.0f;
   /// A picture stretched over the rect (white when null), set from code; not a designer
   /// field. The bitmap is shared, so it outlives every frame that draws it.
@@ -39,7 +41,8 @@ class Image : public Graphic {
 
   /// The drawn fraction of a filled image, 0..1.
   float fillAmount() const { return fillAmount_; }
-  /// Sets the fill, clamped into 0..1 (a non-finite value counts as 0).
+  /// Sets the fill, clamped into 0..1 without a log line; a value that is not finite is
+  /// refused with a log line and the fill stays.
   void SetFillAmount(float value);
 
   /// See `Graphic::Draw`.

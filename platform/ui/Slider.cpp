@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/math/Text.h"
 
 namespace platform {
 namespace {
@@ -84,14 +85,20 @@ void Slider::SetNormalizedValue(float value) {
   SetValue(minValue_ + std::clamp(value, 0.0f, 1.0f) * (maxValue_ - minValue_));
 }
 
-void Slider::AfterFieldsSet() {
-  // Data may carry anything; settle it the way the setters would.
-  if (!std::isfinite(minValue_)) minValue_ = 0.0f;
-  if (!std::isfinite(maxValue_)) maxValue_ = 1.0f;
-  if (!std::isfinite(value_)) value_ = minValue_;
+std::string Slider::AfterFieldsSet() {
   minValue_ = Round(minValue_);
   maxValue_ = Round(maxValue_);
+  // A value outside its own range is a designer's mistake; the setters clamp quietly, but a
+  // data file says what it means.
+  const float low = std::min(minValue_, maxValue_);
+  const float high = std::max(minValue_, maxValue_);
+  std::string why;
+  if (!(value_ >= low && value_ <= high)) {
+    why = "field \"value\": " + FormatFloat(value_) + " is outside minValue..maxValue " + FormatFloat(minValue_) + ".." +
+          FormatFloat(maxValue_);
+  }
   Settle();
+  return why;
 }
 
 void Slider::Draw(DrawList2D& list, const UiSpace& space) const {

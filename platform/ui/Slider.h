@@ -53,8 +53,9 @@ class Slider : public Graphic {
 
   /// See `Graphic::Draw`.
   void Draw(DrawList2D& list, const UiSpace& space) const override;
-  /// Clamps the value after a load or a copy and places the fill.
-  void AfterFieldsSet();
+  /// After a load or a copy: refuses a value outside the range (a load fails; the value is
+  /// clamped), rounds for whole numbers and places the fill.
+  std::string AfterFieldsSet();
   /// The designer fields (see the members above) and the load hook.
   static void Describe(Fields<Slider>& f);
 

@@ -72,7 +72,7 @@ void Text::Draw(DrawList2D& list, const UiSpace& space) const {
 void Text::Describe(Fields<Text>& f) {
   DescribeGraphic(f);
   f.Field("text", &Text::text)
-      .Field("fontSize", &Text::fontSize)
+      .Field("fontSize", &Text::fontSize).Range(1, kMaxFontSize)
       .Enum("alignment", &Text::alignment,
             {{"UpperLeft", 0},
              {"UpperCenter", 1},
@@ -84,10 +84,10 @@ void Text::Describe(Fields<Text>& f) {
              {"LowerCenter", 7},
              {"LowerRight", 8}})
       .Field("wrap", &Text::wrap)
-      .Field("lineSpacing", &Text::lineSpacing)
+      .Field("lineSpacing", &Text::lineSpacing).Range(0, 10)
       .Field("bestFit", &Text::bestFit)
-      .Field("resizeTextMinSize", &Text::resizeTextMinSize)
-      .Field("resizeTextMaxSize", &Text::resizeTextMaxSize)
+      .Field("resizeTextMinSize", &Text::resizeTextMinSize).Range(1, kMaxFontSize)
+      .Field("resizeTextMaxSize", &Text::resizeTextMaxSize).Range(1, kMaxFontSize)
       .Field("fontPath", &Text::fontPath);
 }
 

@@ -13,25 +13,28 @@ namespace platform {
 /// target by default, so labels do not hide the buttons under them from the pointer.
 class Text : public Graphic {
  public:
+  /// The largest font size a label states, reference units (a 1080-unit-wide canvas).
+  static constexpr double kMaxFontSize = 1000;
+
   /// Not a raycast target by default.
   Text() { raycastTarget = false; }
 
   /// What the label shows.
   std::string text;
-  /// Font size (em height), reference units.
+  /// Font size (em height), reference units (1..1000).
   float fontSize = 40.0f;
   /// Where the text sits in the rect.
   TextAnchor alignment = TextAnchor::UpperLeft;
   /// Breaks lines at spaces to stay within the rect's width (a longer word overflows).
   bool wrap = true;
-  /// Multiple of the font's line height between baselines.
+  /// Multiple of the font's line height between baselines (0..10).
   float lineSpacing = 1.0f;
   /// Picks the largest whole font size between the two bounds below at which the text fits
   /// the rect (the smallest when none does); `fontSize` is then not used.
   bool bestFit = false;
-  /// Smallest size best fit may choose, reference units.
+  /// Smallest size best fit may choose, reference units (1..1000).
   float resizeTextMinSize = 10.0f;
-  /// Largest size best fit may choose, reference units.
+  /// Largest size best fit may choose, reference units (1..1000).
   float resizeTextMaxSize = 40.0f;
   /// A TrueType file to use instead of DejaVu Sans (empty: DejaVu Sans).
   std::string fontPath;

@@ -1,5 +1,6 @@
 #include "platform/ui/UIRect.h"
 
+#include "platform/math/Text.h"
 #include "platform/ui/Canvas.h"
 
 namespace platform {
@@ -31,11 +32,24 @@ void UIRect::Stretch() {
 }
 
 void UIRect::Describe(Fields<UIRect>& f) {
-  f.Field("anchorMin", &UIRect::anchorMin)
-      .Field("anchorMax", &UIRect::anchorMax)
-      .Field("pivot", &UIRect::pivot)
+  f.Field("anchorMin", &UIRect::anchorMin).Range(0, 1)
+      .Field("anchorMax", &UIRect::anchorMax).Range(0, 1)
+      .Field("pivot", &UIRect::pivot).Range(0, 1)
       .Field("anchoredPosition", &UIRect::anchoredPosition)
-      .Field("sizeDelta", &UIRect::sizeDelta);
+      .Field("sizeDelta", &UIRect::sizeDelta).Range(-100000, 100000)
+      .Apply(&UIRect::CheckAnchors);
+}
+
+std::string UIRect::CheckAnchors() {
+  for (int axis = 0; axis < 2; ++axis) {
+    if (anchorMin[axis] <= anchorMax[axis]) continue;
+    const char* name = axis == 0 ? "x" : "y";
+    const std::string why = std::string("field \"anchorMax\": ") + name + " " + FormatFloat(anchorMax[axis]) +
+                            " is below anchorMin's " + FormatFloat(anchorMin[axis]);
+    anchorMax[axis] = anchorMin[axis];
+    return why;
+  }
+  return {};
 }
 
 }  // namespace platform

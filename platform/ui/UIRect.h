@@ -15,7 +15,8 @@ namespace platform {
 /// local scale. Objects under a canvas without a UIRect take their parent's rect.
 class UIRect : public Component {
  public:
-  /// Lower-left anchor, 0..1 of the parent rect.
+  /// Lower-left anchor, 0..1 of the parent rect (each at most `anchorMax`'s: a load with an
+  /// anchor region turned inside out fails).
   Vec2 anchorMin{0.5f, 0.5f};
   /// Upper-right anchor, 0..1 of the parent rect.
   Vec2 anchorMax{0.5f, 0.5f};
@@ -24,7 +25,7 @@ class UIRect : public Component {
   /// The pivot's offset from its anchor reference point, reference units.
   Vec2 anchoredPosition{0.0f};
   /// Size added to the anchor region's size, reference units (the size itself when the
-  /// anchors coincide).
+  /// anchors coincide; each -100000..100000).
   Vec2 sizeDelta{100.0f, 100.0f};
 
   /// The rect this UIRect gives inside `parent` (both in the parent's own units).
@@ -39,6 +40,9 @@ class UIRect : public Component {
 
   /// The designer fields (see the members above).
   static void Describe(Fields<UIRect>& f);
+  /// Empty when each anchor of `anchorMin` is at most `anchorMax`'s; else the reason (and
+  /// `anchorMax` is raised to `anchorMin`).
+  std::string CheckAnchors();
 };
 
 }  // namespace platform

@@ -188,11 +188,18 @@ TEST_F(ColliderTest, BadSizesAreRefusedWithAMessage) {
   capsule->SetRadius(std::nanf(""));
   EXPECT_EQ(capsule->direction(), 1);
   EXPECT_EQ(capsule->radius(), 0.5f);
-  EXPECT_TRUE(log().Contains("CapsuleCollider on \"Pill\": direction 3 is not 0 (x), 1 (y) or 2 (z)"));
-  EXPECT_TRUE(log().Contains("CapsuleCollider on \"Pill\": the radius must be finite"));
+  EXPECT_TRUE(log().Contains("CapsuleCollider on \"Pill\": field \"direction\": must be 0..2, found 3; keeping 1"));
+  EXPECT_TRUE(log().Contains("CapsuleCollider on \"Pill\": field \"radius\": must be 0..10000, found nan; keeping 0.5"));
+  capsule->SetHeight(-1.0f);
+  EXPECT_EQ(capsule->height(), 2.0f);
   auto* box = pill->AddComponent<BoxCollider>();
   box->SetSize(Vec3(-2.0f, 1.0f, 1.0f));
-  EXPECT_EQ(box->size(), Vec3(2.0f, 1.0f, 1.0f));
+  EXPECT_EQ(box->size(), Vec3(1.0f, 1.0f, 1.0f));
+  EXPECT_TRUE(
+      log().Contains("BoxCollider on \"Pill\": field \"size\": x: must be 0..10000, found -2; keeping (1, 1, 1)"));
+  auto* ball = pill->AddComponent<SphereCollider>();
+  ball->SetRadius(20000.0f);
+  EXPECT_EQ(ball->radius(), 0.5f);
 }
 
 // ---- Mesh colliders ----

@@ -141,17 +141,17 @@ TEST_F(CameraTest, TheProjectionMapsNearAndFarToGlDepthAndFlipsZ) {
   EXPECT_LT((camera->glViewMatrix() * p).z, 0.0f);  // GL eye space looks down -z
 }
 
-TEST_F(CameraTest, BadClipPlanesAndFieldOfViewFromDataAreReplaced) {
+TEST_F(CameraTest, BadClipPlanesAndFieldOfViewAreRefusedAndReplaced) {
   Camera* camera = MakeCamera("Main");
   camera->nearClipPlane = 5;
   camera->farClipPlane = 1;
   camera->fieldOfView = 0;
-  engine().registry().Find("Camera")->apply(static_cast<Object*>(camera));
+  EXPECT_EQ(engine().registry().Find("Camera")->apply(static_cast<Object*>(camera)),
+            "field \"farClipPlane\": 1 must lie beyond nearClipPlane 5 (using 0.3 and 1000); "
+            "field \"fieldOfView\": must be 1..179, found 0 (using 60)");
   EXPECT_EQ(camera->nearClipPlane, 0.3f);
   EXPECT_EQ(camera->farClipPlane, 1000.0f);
   EXPECT_EQ(camera->fieldOfView, 60.0f);
-  EXPECT_TRUE(log().Contains("Camera \"Main\": clip planes must satisfy 0 < near < far; using 0.3 and 1000"));
-  EXPECT_TRUE(log().Contains("Camera \"Main\": field of view must be 1..179 degrees; using 60"));
 }
 
 }  // namespace

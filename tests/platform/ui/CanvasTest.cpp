@@ -157,10 +157,13 @@ TEST_F(CanvasTest, CanvasesPaintInSortingOrderThenCreationOrder) {
   EXPECT_EQ(Canvas::RootCanvases(engine()).size(), 3u);
 }
 
-TEST_F(CanvasTest, ABadReferenceResolutionFromDataIsLoggedAndReset) {
+TEST_F(CanvasTest, ABadReferenceResolutionIsRefusedFromDataAndResetFromCode) {
   const TypeInfo* type = engine().registry().Find("Canvas");
   ASSERT_NE(type, nullptr);
-  EXPECT_EQ(type->FindField("referenceResolution")->assign(static_cast<Object*>(canvas), FieldValue::List{0, 1920}), "");
+  EXPECT_EQ(type->FindField("referenceResolution")->assign(static_cast<Object*>(canvas), FieldValue::List{0, 1920}),
+            "x: must be 1..16384, found 0");
+  EXPECT_EQ(canvas->referenceResolution, Vec2(1080, 1920));
+  canvas->referenceResolution = Vec2(0, 1920);
   type->apply(static_cast<Object*>(canvas));
   EXPECT_EQ(canvas->referenceResolution, Vec2(1080, 1920));
   EXPECT_TRUE(log().Contains("Canvas \"Canvas\": reference resolution must be at least 1 x 1; using 1080 x 1920"));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/math/Text.h"
 #include "platform/ui/Image.h"
 #include "tests/platform/ui/UiFixture.h"
 
@@ -38,17 +39,19 @@ struct ClampCase {
 
 class ImageFillClampTest : public ImageTest, public ::testing::WithParamInterface<ClampCase> {};
 
-TEST_P(ImageFillClampTest, TheFillIsClampedOnEveryWrite) {
+TEST_P(ImageFillClampTest, TheFillIsClampedOnEveryWriteFromCodeAndRefusedFromData) {
   image->SetFillAmount(GetParam().written);
   EXPECT_FLOAT_EQ(image->fillAmount(), GetParam().stored);
+  EXPECT_TRUE(log().lines().empty()) << "a gauge's overshoot is clamped quietly";
 
-  // The same through the data fields.
+  // Data must state a fill within the range.
   const TypeInfo* type = engine().registry().Find("Image");
   ASSERT_NE(type, nullptr);
   image->SetFillAmount(0.5f);
-  EXPECT_EQ(type->FindField("fillAmount")->assign(static_cast<Object*>(image), FieldValue(double{GetParam().written})), "");
-  type->apply(static_cast<Object*>(image));
-  EXPECT_FLOAT_EQ(image->fillAmount(), GetParam().stored);
+  const std::string why = type->FindField("fillAmount")->assign(static_cast<Object*>(image), FieldValue(double{GetParam().written}));
+  const bool inside = GetParam().written == GetParam().stored;
+  EXPECT_EQ(why, inside ? "" : "must be 0..1, found " + FormatFloat(GetParam().written));
+  EXPECT_FLOAT_EQ(image->fillAmount(), inside ? GetParam().stored : 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ImageFillClampTest,
@@ -76,8 +79,11 @@ TEST_F(ImageTest, LinearFillsGrowFromTheirOrigin) {
 }
 
 TEST_F(ImageTest, NoFillDrawsNothingAndASimpleImageIgnoresTheFill) {
-  Fill(Image::FillMethod::Horizontal, NAN);  // not a number counts as empty
+  Fill(Image::FillMethod::Horizontal, 0.0f);
+  EXPECT_TRUE(Paint().vertices.empty());
+  image->SetFillAmount(NAN);  // not a number is refused, the fill stays
   EXPECT_EQ(image->fillAmount(), 0.0f);
+  EXPECT_TRUE(log().Contains("Image on \"Gauge\": field \"fillAmount\": must be 0..1, found nan; keeping 0"));
   EXPECT_TRUE(Paint().vertices.empty());
   image->type = Image::Type::Simple;
   EXPECT_NEAR(Area(Paint()), 200 * 200, 0.5f);

@@ -74,13 +74,13 @@ TEST_F(SliderTest, ANonFiniteValueIsLoggedAndIgnored) {
   EXPECT_TRUE(log().Contains("Slider \"levelSlider\": ignored a value that is not a finite number"));
 }
 
-TEST_F(SliderTest, ValuesFromDataAreClampedOnceAllFieldsAreSet) {
+TEST_F(SliderTest, AValueFromDataOutsideItsRangeIsRefusedOnceAllFieldsAreSetAndClamped) {
   const TypeInfo* type = engine().registry().Find("Slider");
   ASSERT_NE(type, nullptr);
   auto* object = static_cast<Object*>(slider);
   EXPECT_EQ(type->FindField("value")->assign(object, FieldValue(250)), "");
   EXPECT_EQ(type->FindField("maxValue")->assign(object, FieldValue(200)), "");
-  type->apply(object);
+  EXPECT_EQ(type->apply(object), "field \"value\": 250 is outside minValue..maxValue 0..200");
   EXPECT_FLOAT_EQ(slider->value(), 200.0f);
   EXPECT_FLOAT_EQ(slider->normalizedValue(), 1.0f);
 }
