@@ -4,7 +4,16 @@
 
 namespace game {
 
-void PanelManager::Describe(platform::Fields<PanelManager>& f) { f.Field("panels", &PanelManager::panels); }
+void PanelManager::Describe(platform::Fields<PanelManager>& f) {
+  f.Field("panels", &PanelManager::panels).MaxCount(4).Check(IsPanel);
+}
+
+std::string PanelManager::IsPanel(const platform::Ref<platform::GameObject>& panel) {
+  if (!panel) return "is empty; every entry names one of the four panels";
+  for (const Panels p : {Panels::HomePanel, Panels::HUDPanel, Panels::LevelCompletePanel, Panels::GameOverPanel})
+    if (panel->name() == PanelName(p)) return {};
+  return "\"" + panel->name() + "\" is not HomePanel, HUDPanel, LevelCompletePanel or GameOverPanel";
+}
 
 void PanelManager::ChangePanelState(Panels panelName, bool state, float delay) {
   _ChangePanelState(FindPanel(panelName), state, delay);

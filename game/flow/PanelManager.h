@@ -1,6 +1,7 @@
 #pragma once
 // Shows and hides the four full-screen panels, always through a timed routine.
 
+#include <string>
 #include <vector>
 
 #include "game/flow/Panels.h"
@@ -13,7 +14,8 @@ namespace game {
 /// within the call. A scene reload drops changes still waiting.
 class PanelManager : public platform::Component {
  public:
-  /// The panels, named "HomePanel", "HUDPanel", "LevelCompletePanel", "GameOverPanel".
+  /// The panels, named "HomePanel", "HUDPanel", "LevelCompletePanel", "GameOverPanel" (at
+  /// most four; a data file naming an empty entry or another name does not load).
   std::vector<platform::Ref<platform::GameObject>> panels;
 
   /// Looks the panel up now, then starts the routine that sets it active (`state` true) or
@@ -23,6 +25,8 @@ class PanelManager : public platform::Component {
   platform::GameObject* FindPanel(Panels panel) const;
 
   static void Describe(platform::Fields<PanelManager>& f);
+  /// Empty when `panel` is an object named after one of the four panels, else the reason.
+  static std::string IsPanel(const platform::Ref<platform::GameObject>& panel);
 
  private:
   /// The routine: waits `time` seconds, then applies `state` to `panel` (nothing for an

@@ -25,10 +25,8 @@ bool DrawLow() { return platform::Random::Range(0, 8) < 4; }
 
 void Level::Describe(platform::Fields<Level>& f) {
   using platform::FieldUse;
-  f.Field("ID", &Level::ID)
-      .Min(0)
-      .Field("TYPE", &Level::TYPE)
-      .Range(0, 1)
+  f.Field("ID", &Level::ID).Range(0, 9999)
+      .Field("TYPE", &Level::TYPE).Range(0, 1)
       .Field("contParts", &Level::contParts)
       .Field("prefExit", &Level::prefExit)
       .Field("contExit", &Level::contExit)

@@ -20,9 +20,9 @@ class PathPart;
 /// all inside its creation.
 class Level : public platform::Component {
  public:
-  /// Index of this template in its template array (0 or more).
+  /// Index of this template in its template array (0..9999).
   int ID = 0;
-  /// 0 normal, 1 bonus.
+  /// 0 normal, 1 bonus (nothing else).
   int TYPE = 0;
   /// Container under which the track parts are created.
   platform::Ref<platform::GameObject> contParts;

@@ -17,14 +17,20 @@ using platform::Ref;
 Ref<LevelGenerate> LevelGenerate::_lg;
 
 void LevelGenerate::Describe(platform::Fields<LevelGenerate>& f) {
-  f.Field("levelNormal", &LevelGenerate::levelNormal)
-      .Field("levelBonus", &LevelGenerate::levelBonus)
-      .Field("stepBonus", &LevelGenerate::stepBonus)
+  f.Field("levelNormal", &LevelGenerate::levelNormal).MaxCount(kMaxLevelTemplates).Check(IsLevelTemplate)
+      .Field("levelBonus", &LevelGenerate::levelBonus).MaxCount(kMaxLevelTemplates).Check(IsLevelTemplate)
+      .Field("stepBonus", &LevelGenerate::stepBonus).Range(0, kMaxLevelTemplates)
       .Apply(&LevelGenerate::CheckTemplates);
 }
 
 std::string LevelGenerate::CheckTemplates() {
   if (levelNormal.empty()) return "field \"levelNormal\": holds no level template; the play order needs at least one";
+  return {};
+}
+
+std::string LevelGenerate::IsLevelTemplate(const Ref<platform::GameObject>& level) {
+  if (!level) return "is empty; every entry names a level template";
+  if (!level->GetComponent<Level>()) return "\"" + level->name() + "\" has no Level on its root";
   return {};
 }
 

@@ -20,15 +20,19 @@ class LevelGenerate : public platform::Component {
   static LevelGenerate* Instance() { return _lg.Get(); }
   static platform::Ref<LevelGenerate> _lg;
 
-  /// Normal level templates (each with a `Level` on its root), in designer order.
+  /// The most templates of each kind, and the largest `stepBonus`.
+  static constexpr double kMaxLevelTemplates = 1000;
+
+  /// Normal level templates (each with a `Level` on its root; a data file naming anything
+  /// else does not load), in designer order; at most 1000.
   std::vector<platform::Ref<platform::GameObject>> levelNormal;
-  /// Bonus level templates.
+  /// Bonus level templates, held to the same rule.
   std::vector<platform::Ref<platform::GameObject>> levelBonus;
   /// The play order: the `Level` of the template at each position.
   std::vector<platform::Ref<Level>> getlistLevelAll;
   /// For each position of the play order, its template's index in `levelNormal` or `levelBonus`.
   std::vector<int> getlistLevelAllIndex;
-  /// A bonus level follows every `stepBonus` - 1 normal levels; off below 3.
+  /// A bonus level follows every `stepBonus` - 1 normal levels; off below 3 (0..1000).
   int stepBonus = 0;
 
   /// Registers as the singleton, or destroys its own object when another lives; then
@@ -48,6 +52,8 @@ class LevelGenerate : public platform::Component {
   int PlayableIndex(int _index) const;
 
   static void Describe(platform::Fields<LevelGenerate>& f);
+  /// Empty when `level` is a template with a `Level` on its root, else the reason.
+  static std::string IsLevelTemplate(const platform::Ref<platform::GameObject>& level);
 
  private:
   /// A play order needs at least one normal level template: a scene without one does not load.

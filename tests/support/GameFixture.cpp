@@ -1,5 +1,11 @@
 #include "tests/support/GameFixture.h"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+
 #include "game/Game.h"
 #include "platform/data/Resources.h"
 #include "platform/paths/Paths.h"
@@ -36,6 +42,25 @@ AssetStore& GameFixture::LoadGameAssets() {
   engine().SetSceneSource(assets_.get());
   Resources::SetStore(assets_.get());
   return *assets_;
+}
+
+std::string GameFixture::LoadErrorOf(const std::vector<std::pair<std::string, std::string>>& files) {
+  static std::atomic<int> counter{0};
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("tintrail-game-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::remove_all(folder);
+  for (const auto& [relative, text] : files) {
+    std::filesystem::create_directories((folder / relative).parent_path());
+    std::ofstream(folder / relative, std::ios::binary) << text;
+  }
+  std::string error;
+  {
+    AssetStore store(engine().registry(), folder);
+    if (store.Load(error)) error.clear();
+  }
+  std::filesystem::remove_all(folder);
+  const std::string prefix = folder.generic_string() + "/";
+  return error.starts_with(prefix) ? error.substr(prefix.size()) : error;
 }
 
 Vec2 GameFixture::ScreenCenterOf(const std::string& path) {

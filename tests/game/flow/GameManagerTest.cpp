@@ -134,6 +134,59 @@ TEST_F(GameManagerTest, AManagerDestroyedByAReloadReadsAsEmpty) {
   EXPECT_NE(GameManager::Instance(), nullptr);
 }
 
+// The flow components' needs and checks, as a data file meets them.
+struct FlowFault {
+  const char* name;
+  std::string scene;    // scenes/Main.json
+  std::string message;  // after "scenes/Main.json: "
+};
+
+const char* const kSiblings[] = {"PanelManager", "LevelManager", "ScoreManager", "AdsManager"};
+
+// A Canvas with the manager and every sibling but `without`.
+std::string CanvasWithout(const std::string& without) {
+  std::string components = R"({ "type": "GameManager" })";
+  for (const char* sibling : kSiblings)
+    if (without != sibling) components += std::string(R"(, { "type": ")") + sibling + R"(" })";
+  return R"({ "objects": [{ "name": "Canvas", "components": [)" + components + "] }] }";
+}
+
+const FlowFault kFlowFaults[] = {
+    {"NoPanelManager", CanvasWithout("PanelManager"),
+     "object \"Canvas\": component GameManager: needs component PanelManager on the same object"},
+    {"NoLevelManager", CanvasWithout("LevelManager"),
+     "object \"Canvas\": component GameManager: needs component LevelManager on the same object"},
+    {"NoScoreManager", CanvasWithout("ScoreManager"),
+     "object \"Canvas\": component GameManager: needs component ScoreManager on the same object"},
+    {"NoAdsManager", CanvasWithout("AdsManager"),
+     "object \"Canvas\": component GameManager: needs component AdsManager on the same object"},
+    {"HomePanelWithoutTheCanvas", R"({ "objects": [{ "name": "HomePanel", "components": [{ "type": "HomePanelManager" }] }] })",
+     "object \"HomePanel\": component HomePanelManager: needs object \"Canvas\" with component GameManager in the scene"},
+    {"HomePanelWithACanvasWithoutTheManager",
+     R"({ "objects": [{ "name": "Canvas", "children": [{ "name": "HomePanel", "components": [{ "type": "HomePanelManager" }] }] }] })",
+     "object \"Canvas/HomePanel\": component HomePanelManager: needs object \"Canvas\" with component GameManager in "
+     "the scene: \"Canvas\" has no GameManager"},
+    {"PanelOfAnotherName",
+     R"({ "objects": [{ "name": "Canvas", "components": [{ "type": "PanelManager", "panels": ["#Canvas/Shop"] }],
+                        "children": [{ "name": "Shop" }] }] })",
+     "object \"Canvas\": component PanelManager: field \"panels\": element 0: \"Shop\" is not HomePanel, HUDPanel, "
+     "LevelCompletePanel or GameOverPanel"},
+    {"EmptyPanelEntry", R"({ "objects": [{ "name": "Canvas", "components": [{ "type": "PanelManager", "panels": [null] }] }] })",
+     "object \"Canvas\": component PanelManager: field \"panels\": element 0: is empty; every entry names one of the "
+     "four panels"},
+};
+
+class FlowFaultTest : public GameFixture, public ::testing::WithParamInterface<FlowFault> {};
+
+TEST_P(FlowFaultTest, TheSceneDoesNotLoad) {
+  EXPECT_EQ(LoadErrorOf({{"scenes/Main.json", GetParam().scene}}), "scenes/Main.json: " + GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FlowFaultTest, ::testing::ValuesIn(kFlowFaults),
+                         [](const ::testing::TestParamInfo<FlowFault>& info) { return std::string(info.param.name); });
+
+TEST_F(GameManagerTest, ACompleteCanvasLoads) { EXPECT_EQ(LoadErrorOf({{"scenes/Main.json", CanvasWithout("")}}), ""); }
+
 TEST_F(GameManagerTest, AManagerAddedFromCodeWithoutItsSiblingsSkipsTheLevelUpStartAndKeepsTheFlag) {
   PlayerPrefs::SetInt("LevelUp", 1);
   GameObject* lone = Create("Lone");

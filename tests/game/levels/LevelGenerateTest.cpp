@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -197,6 +198,47 @@ TEST_F(LevelGenerateTest, ASecondInstanceDestroysItsOwnObject) {
   EXPECT_EQ(LevelGenerate::Instance(), first);
   EXPECT_FALSE(second);
 }
+
+// The level components' ranges and checks, as a data file meets them.
+struct LevelFault {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> files;
+  std::string message;
+};
+
+const std::pair<std::string, std::string> kLevel{"templates/Levels/Level01.json", R"({ "components": [{ "type": "Level" }] })"};
+
+const LevelFault kLevelFaults[] = {
+    {"TemplateWithoutALevel",
+     {kLevel,
+      {"templates/Levels/Plain.json", "{}"},
+      {"scenes/Main.json",
+       R"({ "objects": [{ "name": "LevelGenerate", "components": [{ "type": "LevelGenerate",
+            "levelNormal": ["@templates/Levels/Level01", "@templates/Levels/Plain"] }] }] })"}},
+     "scenes/Main.json: object \"LevelGenerate\": component LevelGenerate: field \"levelNormal\": element 1: \"Plain\" "
+     "has no Level on its root"},
+    {"EmptyBonusEntry",
+     {{"scenes/Main.json",
+       R"({ "objects": [{ "name": "LevelGenerate", "components": [{ "type": "LevelGenerate", "levelBonus": [null] }] }] })"}},
+     "scenes/Main.json: object \"LevelGenerate\": component LevelGenerate: field \"levelBonus\": element 0: is empty; "
+     "every entry names a level template"},
+    {"NegativeStepBonus",
+     {{"scenes/Main.json", R"({ "objects": [{ "name": "G", "components": [{ "type": "LevelGenerate", "stepBonus": -1 }] }] })"}},
+     "scenes/Main.json: object \"G\": component LevelGenerate: field \"stepBonus\": must be 0..1000, found -1"},
+    {"LevelTypeOtherThanNormalOrBonus",
+     {{"templates/Levels/Odd.json", R"({ "components": [{ "type": "Level", "TYPE": 2 }] })"}},
+     "templates/Levels/Odd.json: object \"Odd\": component Level: field \"TYPE\": must be 0..1, found 2"},
+    {"NegativeLevelId",
+     {{"templates/Levels/Odd.json", R"({ "components": [{ "type": "Level", "ID": -4 }] })"}},
+     "templates/Levels/Odd.json: object \"Odd\": component Level: field \"ID\": must be 0..9999, found -4"},
+};
+
+class LevelFaultTest : public GameFixture, public ::testing::WithParamInterface<LevelFault> {};
+
+TEST_P(LevelFaultTest, TheAssetsDoNotLoad) { EXPECT_EQ(LoadErrorOf(GetParam().files), GetParam().message); }
+
+INSTANTIATE_TEST_SUITE_P(Faults, LevelFaultTest, ::testing::ValuesIn(kLevelFaults),
+                         [](const ::testing::TestParamInfo<LevelFault>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game

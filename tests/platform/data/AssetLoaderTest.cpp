@@ -11,6 +11,9 @@
 
 #include "platform/data/AssetStore.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Ui.h"
 #include "tests/platform/data/DataTestSupport.h"
 #include "tests/support/EngineFixture.h"
 
@@ -190,6 +193,34 @@ const FaultCase kFaults[] = {
      "templates/A.json: object \"A\": component Rigidbody: field \"drag\": must be at least 0, found -3"},
     {"negative angular drag", {{"templates/A.json", R"({ "components": [{ "type": "Rigidbody", "angularDrag": -0.5 }] })"}},
      "templates/A.json: object \"A\": component Rigidbody: field \"angularDrag\": must be at least 0, found -0.5"},
+    {"box size with a negative side", {{"templates/A.json", R"({ "components": [{ "type": "BoxCollider", "size": [1, -1, 1] }] })"}},
+     "templates/A.json: object \"A\": component BoxCollider: field \"size\": y: must be 0..10000, found -1"},
+    {"negative sphere radius", {{"templates/A.json", R"({ "components": [{ "type": "SphereCollider", "radius": -0.5 }] })"}},
+     "templates/A.json: object \"A\": component SphereCollider: field \"radius\": must be 0..10000, found -0.5"},
+    {"capsule height beyond the cap", {{"templates/A.json", R"({ "components": [{ "type": "CapsuleCollider", "height": 20000 }] })"}},
+     "templates/A.json: object \"A\": component CapsuleCollider: field \"height\": must be 0..10000, found 20000"},
+    {"capsule axis that is no axis", {{"templates/A.json", R"({ "components": [{ "type": "CapsuleCollider", "direction": 3 }] })"}},
+     "templates/A.json: object \"A\": component CapsuleCollider: field \"direction\": must be 0..2, found 3"},
+    {"image fill above 1", {{"templates/A.json", R"({ "components": [{ "type": "Image", "fillAmount": 1.5 }] })"}},
+     "templates/A.json: object \"A\": component Image: field \"fillAmount\": must be 0..1, found 1.5"},
+    {"image fill method given 99", {{"templates/A.json", R"({ "components": [{ "type": "Image", "fillMethod": 99 }] })"}},
+     "templates/A.json: object \"A\": component Image: field \"fillMethod\": 99 is not one of Horizontal (0), Vertical (1), "
+     "Radial360 (2)"},
+    {"slider value above its maximum", {{"templates/A.json", R"({ "components": [{ "type": "Slider", "maxValue": 5, "value": 7 }] })"}},
+     "templates/A.json: object \"A\": component Slider: field \"value\": 7 is outside minValue..maxValue 0..5"},
+    {"font size of 0", {{"templates/A.json", R"({ "components": [{ "type": "Text", "fontSize": 0 }] })"}},
+     "templates/A.json: object \"A\": component Text: field \"fontSize\": must be 1..1000, found 0"},
+    {"negative particle cap", {{"templates/A.json", R"({ "components": [{ "type": "ParticleSystem", "main": { "maxParticles": -1 } }] })"}},
+     "templates/A.json: object \"A\": component ParticleSystem: field \"main\": maxParticles: must be 0..100000, found -1"},
+    {"negative burst count",
+     {{"templates/A.json", R"({ "components": [{ "type": "ParticleSystem", "emission": { "bursts": [{ "count": -5 }] } }] })"}},
+     "templates/A.json: object \"A\": component ParticleSystem: field \"emission\": bursts: element 0: count: must be "
+     "0..100000, found -5"},
+    {"camera field of view of 0", {{"templates/A.json", R"({ "components": [{ "type": "Camera", "fieldOfView": 0 }] })"}},
+     "templates/A.json: object \"A\": component Camera: field \"fieldOfView\": must be 1..179, found 0"},
+    {"button action its target lacks",
+     {{"templates/A.json", R"({ "components": [{ "type": "Button", "target": "#", "action": "OnClikPlay" }] })"}},
+     "templates/A.json: object \"A\": component Button: field \"action\": no action OnClikPlay on \"A\""},
     {"flags given a bit that is no flag", {{"templates/A.json", R"({ "components": [{ "type": "Rigidbody", "constraints": 1 }] })"}},
      "templates/A.json: object \"A\": component Rigidbody: field \"constraints\": 1 is not a combination of None (0), "
      "FreezePositionX (2), FreezePositionY (4), FreezePositionZ (8), FreezeRotationX (16), FreezeRotationY (32), "
@@ -220,8 +251,11 @@ class AssetLoaderFaultTest : public testing::EngineFixture, public ::testing::Wi
  protected:
   AssetLoaderFaultTest() {
     datatest::RegisterTestTypes(engine().registry());
-    // The engine's own types, for the ranges they state.
+    // The engine's own types, for the ranges they state (the test types keep "Material").
     RegisterPhysics(engine().registry());
+    RegisterUi(engine().registry());
+    engine().registry().Add<Camera>("Camera");
+    engine().registry().Add<ParticleSystem>("ParticleSystem");
   }
 };
 
