@@ -481,15 +481,21 @@ template <class T, class M> class FieldEntry;
 ///           .Apply(&Rigidbody::AfterFieldsSet);
 ///     }
 ///     void GameManager::Describe(Fields<GameManager>& f) {
-///       f.Needs<PanelManager>().Needs<LevelManager>().NeedsObject("Canvas");
+///       f.Needs<PanelManager>().Needs<LevelManager>();       // siblings on its object
+///     }
+///     void HomePanelManager::Describe(Fields<HomePanelManager>& f) {
+///       f.Action("OnClickPlayBtn", &HomePanelManager::OnClickPlayBtn)
+///           .NeedsObject<GameManager>("Canvas");              // an object of its scene
 ///     }
 ///
 /// A range or check follows the field it belongs to (`Min`, `Max`, `Range`, `Above`,
 /// `Below`, `MaxCount`, `Check`); a value outside it fails a data load with one message
 /// naming the file, the object, the field and the range:
 /// `scenes/Main.json: object "Crate": component Rigidbody: field "mass": must be above 0, found -1`.
+/// Rules over several fields go in the apply step, which returns the reason it refuses.
+/// Needs are checked once a template or scene file is built, before anything wakes.
 /// Setters use the same table through `SetChecked` and `SetClamped` (below), so values from
-/// data and from code are held to one rule.
+/// data and from code are held to one rule; each setter's `///` says which of the two it does.
 template <class T>
 class Fields {
  public:
