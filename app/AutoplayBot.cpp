@@ -14,6 +14,8 @@
 #include "platform/input/Screen.h"
 #include "platform/paths/PathComponent.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/services/OfflineAds.h"
+#include "platform/services/ServiceOwner.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UIRect.h"
 
@@ -160,6 +162,16 @@ void AutoplayBot::Poll(int frame, std::vector<platform::PointerEvent>& out) {
       break;
   }
   if (frame < nextAt_) return;
+  // A house ad over the result screen (in a window; headless runs close it by themselves):
+  // its close button, as a player would.
+  if (const platform::OfflineAdsService* ads = platform::ServiceOwner::Process().offlineAds();
+      ads && ads->IsInterstitialShowing()) {
+    position_ = platform::OfflineAdsService::CloseButtonRect(width, height).center();
+    out.push_back({PointerAction::Down, position_});
+    phase_ = Phase::Tapping;
+    releaseAt_ = frame + 2;
+    return;
+  }
   if (platform::Button* button = VisibleButton()) {
     const auto* rect = button->GetComponent<platform::UIRect>();
     position_ = rect ? rect->screenRect().center() : platform::Vec2(width * 0.5f, height * 0.5f);

@@ -14,7 +14,7 @@ class Engine;
 namespace tintrail {
 
 /// Plays through the pointer as a player does: taps the button a screen shows (play, next,
-/// replay), presses on the HUD to start the run and holds on, and drags sideways toward the
+/// replay) and the close button of a house ad in front of it, presses on the HUD to start the run and holds on, and drags sideways toward the
 /// lanes of the hero's colour while steering clear of the others. It reads the scene's public
 /// state (the hero's colour and place, the pads and pixel blocks ahead) and never changes a
 /// game object: everything it does goes through the pointer events it returns. Deterministic.

@@ -195,6 +195,24 @@ TEST_F(BodyContactTest, ABounceOnAPartWithoutAFollowCameraKeepsTheMainCamera) {
   EXPECT_EQ(body->colorIdBody, 2);
 }
 
+TEST_F(BodyContactTest, ARoundingPadOnAPartWithoutAFollowCameraKeepsTheMainCamera) {
+  const Part p = MakePart("tagJumpRound", 2);
+  Touch(p.pad);
+  EXPECT_TRUE(mainCamera->gameObject()->activeSelf());
+  EXPECT_EQ(body->cameraSelect.Get(), nullptr);
+  EXPECT_NEAR(Local().x, 0.0f, 1e-5f);
+}
+
+TEST_F(BodyContactTest, AJumpPadOnAPartWhosePackageHoldsNoGroupCountsZero) {
+  const Part p = MakePart("tagJump", 1);
+  p.part->contGroup = Create("contGroup", p.part->transform());
+  p.part->SetGroupID(3);  // no run controller package template: nothing is created
+  Touch(p.pad);
+  EXPECT_EQ(mc->percentCounter(), 0);
+  EXPECT_EQ(mc->counterPixel(), 0);
+  EXPECT_EQ(body->colorIdBody, 1);
+}
+
 TEST_F(BodyContactTest, APipeWriteHandsTheViewBackToTheMainCamera) {
   const Part p = MakePart("tagBounce", 2, false, true);
   Touch(p.pad);

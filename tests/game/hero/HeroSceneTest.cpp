@@ -108,6 +108,20 @@ TEST_F(HeroSceneTest, TheHeroTemplateIsWiredAsTheGameNeedsIt) {
   EXPECT_NE(MainController::Instance()->prefJumpPS.Get(), nullptr);
 }
 
+TEST_F(HeroSceneTest, FeverWidensTheRigsCameraAndItsEndBringsItBack) {
+  GameManager::Instance()->SetState(States::Play);
+  platform::Camera* main = platform::Camera::main();
+  ASSERT_NE(main, nullptr);
+  MainController* mc = MainController::Instance();
+  for (int i = 0; i < 100; ++i) mc->SetCounterFever(mc->counterFever() + 1);
+  ASSERT_TRUE(mc->isFever);
+  RunFrames(60);
+  EXPECT_GT(main->fieldOfView, 130.0f) << "the hero's main camera is the one fever widens";
+  EXPECT_GT(HeroBody()->GetComponent<platform::CapsuleCollider>()->radius(), 7.0f);
+  ASSERT_TRUE(RunUntil([&] { return !mc->isFever; }, 5 * 60));
+  EXPECT_TRUE(RunUntil([&] { return main->fieldOfView == 110.0f; }, 4 * 60)) << main->fieldOfView;
+}
+
 TEST_F(HeroSceneTest, RecolouringNeverReachesTheSharedMaterialsAcrossAReload) {
   const auto before = MaterialColours();
   ASSERT_GT(before.count("Trail"), 0u);
