@@ -1,12 +1,17 @@
 #include "game/hero/BombRadius.h"
 
 #include "platform/math/Mathf.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Material.h"
 
 namespace game {
 
 void BombRadius::Describe(platform::Fields<BombRadius>& f) {
-  f.Field("objPS", &BombRadius::objPS).Field("eventID", &BombRadius::eventID).Field("matFill", &BombRadius::matFill);
+  f.Field("objPS", &BombRadius::objPS)
+      .Field("eventID", &BombRadius::eventID)
+      .Range(0, 1)
+      .Field("matFill", &BombRadius::matFill)
+      .Needs<platform::Collider>();
 }
 
 void BombRadius::Update() {

@@ -11,10 +11,10 @@ class Material;
 namespace game {
 
 /// Created by the hero's bomb contact; grows while `eventID` is 1. Pixel blocks it touches
-/// ("tagBombRange") break up.
+/// ("tagBombRange") break up. Needs its trigger collider on its object.
 class BombRadius : public platform::Component {
  public:
-  /// 1 growing, 0 idle.
+  /// 1 growing, 0 idle (0..1).
   int eventID = 0;
   /// Kept for the designer; the blast does not read it.
   platform::Ref<platform::Material> matFill;

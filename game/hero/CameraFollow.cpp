@@ -15,7 +15,8 @@ void CameraFollow::Describe(platform::Fields<CameraFollow>& f) {
   f.Field("eventID", &CameraFollow::eventID)
       .Range(0, 2)
       .Field("target", &CameraFollow::target, FieldUse::Runtime)
-      .Field("offset", &CameraFollow::offset);
+      .Field("offset", &CameraFollow::offset)
+      .Needs<platform::Camera>();
 }
 
 void CameraFollow::Awake() {

@@ -6,7 +6,7 @@
 
 namespace game {
 
-/// On the camera object that follows the hero. Gives each level a random pastel background,
+/// On the camera object that follows the hero (needs the Camera on the same object). Gives each level a random pastel background,
 /// glides the camera between two fixed viewpoints on request, and sways it sideways while
 /// the hero runs around a pipe.
 class CameraFollow : public platform::Component {

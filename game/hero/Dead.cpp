@@ -7,7 +7,7 @@
 
 namespace game {
 
-void Dead::Describe(platform::Fields<Dead>&) {}
+void Dead::Describe(platform::Fields<Dead>& f) { f.Needs<platform::Collider>(); }
 
 void Dead::OnTriggerEnter(platform::Collider& other) {
   if (!other.CompareTag("Player")) return;

@@ -6,6 +6,7 @@
 namespace game {
 
 /// A trigger volume that loses the run when the hero enters it.
+/// Needs a collider (a trigger) on its object.
 class Dead : public platform::Component {
  public:
   /// Trigger entry: reacts when the entering object is tagged "Player".

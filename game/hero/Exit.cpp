@@ -5,7 +5,9 @@
 
 namespace game {
 
-void Exit::Describe(platform::Fields<Exit>& f) { f.Field("objPS", &Exit::objPS).Field("exitDot", &Exit::exitDot); }
+void Exit::Describe(platform::Fields<Exit>& f) {
+  f.Field("objPS", &Exit::objPS).Field("exitDot", &Exit::exitDot).Needs<platform::Collider>();
+}
 
 void Exit::Awake() {
   if (platform::GameObject* effect = objPS.Get()) effect->SetActive(false);

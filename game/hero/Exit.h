@@ -6,7 +6,8 @@
 namespace game {
 
 /// The exit behind the last track part: marks the point where the hero stops, swallows the
-/// pixel blocks that reach it and plays the celebration effect.
+/// pixel blocks that reach it and plays the celebration effect. Needs its trigger collider on
+/// its object.
 class Exit : public platform::Component {
  public:
   /// The celebration effect; hidden at creation.

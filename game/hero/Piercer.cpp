@@ -6,7 +6,7 @@
 
 namespace game {
 
-void Piercer::Describe(platform::Fields<Piercer>&) {}
+void Piercer::Describe(platform::Fields<Piercer>& f) { f.Needs<platform::Collider>(); }
 
 void Piercer::OnTriggerEnter(platform::Collider& other) {
   if (!other.CompareTag("tagItemPixels")) return;

@@ -6,6 +6,7 @@
 namespace game {
 
 /// A trigger volume that destroys the pixel blocks it meets whose `isPiercer` is set.
+/// Needs a collider (a trigger) on its object.
 class Piercer : public platform::Component {
  public:
   /// Trigger entry: reacts to rectangles tagged "tagItemPixels".

@@ -7,7 +7,7 @@
 
 namespace game {
 
-void Target::Describe(platform::Fields<Target>&) {}
+void Target::Describe(platform::Fields<Target>& f) { f.Needs<platform::Collider>(); }
 
 void Target::OnTriggerEnter(platform::Collider& other) {
   if (!other.CompareTag("Player")) return;

@@ -5,7 +5,7 @@
 
 namespace game {
 
-void Trash::Describe(platform::Fields<Trash>&) {}
+void Trash::Describe(platform::Fields<Trash>& f) { f.Needs<platform::Collider>(); }
 
 void Trash::OnTriggerEnter(platform::Collider& other) {
   if (other.CompareTag("tagItemPixels")) {

@@ -6,6 +6,7 @@
 namespace game {
 
 /// A trigger volume that removes the pixel blocks and cubes it meets.
+/// Needs a collider (a trigger) on its object.
 class Trash : public platform::Component {
  public:
   /// Trigger entry: reacts to "tagItemPixels" and "tagPixel".
