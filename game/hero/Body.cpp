@@ -127,6 +127,30 @@ void Body::SetIsPipe(bool v) {
   isRounded = false;
   isBombo = false;
   isWarning = false;
+  pipeAxis_.Reset();
+}
+
+void Body::WrapPipeOf(const PathPart& part) {
+  SetIsPipe(static_cast<bool>(part.contPipe));
+  if (part.contPipe) pipeAxis_ = part.contPipe->GetComponent<platform::PathComponent>();
+}
+
+void Body::LeavePipeAtItsEnd() {
+  platform::PathComponent* axis = pipeAxis_.Get();
+  if (!_isPipe || !axis) return;
+  platform::Transform* carrier = transform()->parent();
+  if (!carrier) return;
+  const platform::VertexPath& path = axis->path();
+  if (path.GetClosestDistanceAlongPath(carrier->position()) < path.length() - 0.05f) return;
+  // Past the end of the tube the road goes on at the pipe's top: the hero steps back onto it
+  // where it stands across the track, and the drag goes on from there.
+  SetIsPipe(false);
+  platform::Transform* t = transform();
+  const float x = platform::Clamp(t->localPosition().x, -moveRange, moveRange);
+  t->SetLocalRotation(platform::Identity());
+  t->SetLocalPosition(Vec3(x, kRestY, 0.0f));
+  if (GameObject* anchor = objCurve.Get()) anchor->transform()->SetLocalPosition(Vec3(x, kRestY, 0.0f));
+  GetDistanceMove();
 }
 
 float Body::GetRangeY(float _value) const { return platform::Clamp01(_value); }
@@ -219,6 +243,7 @@ void Body::FixedUpdate() {
   // When the warning ends the run here, the rest of the step still runs on the body: its
   // removal takes effect after the step.
   HealthStep(dt);
+  LeavePipeAtItsEnd();
   // A tap that went down and up between two steps steers in the step that first sees it
   // (from its own anchor, so it starts the run without moving the hero).
   if (platform::Input::GetMouseButton(0) || platform::Input::GetMouseButtonDown(0)) SteerStep();
@@ -417,7 +442,7 @@ void Body::OnJumpPad(GameObject& pad) {
   platform::Log("correct len..." + std::to_string(mc->counterPixel()));
   Recolour(*part);
   platform::Log(std::to_string(mc->counterPixel()) + " ...Jump... " + std::to_string(mc->percentCounter()));
-  SetIsPipe(static_cast<bool>(part->contPipe));
+  WrapPipeOf(*part);
   UsePad(pad);
   indexJumpPos = 0;
   jump = true;
@@ -429,7 +454,7 @@ void Body::OnJumpPad(GameObject& pad) {
 void Body::OnRotatingJumpPad(GameObject& pad) {
   PathPart* part = PartOfPad(pad);
   if (!part) return;
-  SetIsPipe(static_cast<bool>(part->contPipe));
+  WrapPipeOf(*part);
   Recolour(*part);
   jumpCamera = true;
   UsePad(pad);
@@ -453,7 +478,7 @@ void Body::OnBouncePad(GameObject& pad) {
   t->SetLocalRotation(platform::Identity());
   const Vec3 p = t->localPosition();
   t->SetLocalPosition(Vec3(p.x, kRestY, p.z));
-  SetIsPipe(static_cast<bool>(part->contPipe));
+  WrapPipeOf(*part);
   HandView(*part, 1);
   UsePad(pad);
   platform::Log("Bounce...");

@@ -79,7 +79,9 @@ class Body : public platform::Component {
   bool isPipe() const { return _isPipe; }
   /// Stores the mode, sets the steering half-width (half the pipe curve's length - 0.1 in
   /// pipe mode, else 7 world units), hands the view back to the main camera and clears the
-  /// pad guards and the warning.
+  /// pad guards and the warning. Pads set it by their part; the body also leaves pipe mode by
+  /// itself once the carrier has passed the end of the pipe it wraps (its axis path), so the
+  /// hero never runs inside the road that follows a pipe.
   void SetIsPipe(bool v);
   /// The steering range check: `_value` clamped to 0..1.
   float GetRangeY(float _value) const;
@@ -140,6 +142,11 @@ class Body : public platform::Component {
   void OnBouncePad(platform::GameObject& pad);
   void OnRoundingPad(platform::GameObject& pad);
   void OnPixel(platform::GameObject& cube);
+  /// Pipe mode by the part: on exactly when it has a pipe, remembering that pipe's axis.
+  void WrapPipeOf(const PathPart& part);
+  /// In pipe mode, once the carrier has passed the end of the pipe's axis: pipe mode off, the
+  /// hero back on the road at its place across the track (within the 7-unit range).
+  void LeavePipeAtItsEnd();
   /// A negative value ends the run with the destruction effect; 0 or more changes nothing.
   void GenerateHealth(int _val);
   /// True at the first cube of `_list` that is not correct; otherwise restores full health
@@ -191,6 +198,8 @@ class Body : public platform::Component {
   float timeFeverCounter = 0.0f;
   float counterWarning = 0.0f;
   bool _isPipe = false;
+  // The axis (a path along the tube's middle) of the pipe the hero wraps, while in pipe mode.
+  platform::Ref<platform::PathComponent> pipeAxis_;
   // The warning has ended the run; the body is being removed.
   bool destroyed_ = false;
 };

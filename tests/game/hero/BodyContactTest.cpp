@@ -9,6 +9,7 @@
 #include "game/track/Pixel.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Mathf.h"
+#include "platform/paths/PathComponent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/render/MeshRenderer.h"
@@ -158,6 +159,32 @@ TEST_F(BodyContactTest, ASecondJumpPadWaitsForTheLandingButARotatingPadIsTaken) 
 TEST_F(BodyContactTest, APadOnAPipePartSwitchesPipeModeOn) {
   Touch(MakePart("tagJump", 1, /*pipe=*/true).pad);
   EXPECT_TRUE(body->isPipe());
+}
+
+TEST_F(BodyContactTest, PastTheEndOfThePipeTheHeroStepsBackOntoTheRoad) {
+  const Part p = MakePart("tagJump", 1, /*pipe=*/true);
+  // The tube's axis, 5 below the road, from z 0 to 20.
+  p.part->contPipe->AddComponent<platform::PathComponent>()->SetAnchors({Vec3(0, -5, 0), Vec3(0, -5, 20)});
+  for (GameObject* point : arcPoints) platform::Destroy(point);  // land at once
+  PointerDown(270, 300);
+  Steps(1);
+  Touch(p.pad);
+  ASSERT_TRUE(body->isPipe());
+  PointerMove(370, 300);  // 5 units to the right: down the side of the pipe
+  Steps(5);
+  ASSERT_TRUE(body->isPipe());
+  ASSERT_LT(carrier->transform()->InverseTransformPoint(body->transform()->position()).y, -0.5f);
+  ASSERT_TRUE(RunUntil([&] { return !body->isPipe(); }, 60, 0.02)) << "pipe mode ends with the tube";
+  EXPECT_GE(carrier->transform()->position().z, 19.9f);
+  EXPECT_FLOAT_EQ(Local().y, 0.46f) << "back on the road";
+  const float x = Local().x;
+  EXPECT_GT(x, 2.0f);
+  EXPECT_LE(x, 7.0f);
+  Steps(3);
+  EXPECT_NEAR(Local().x, x, 1e-4f) << "the resting finger keeps the hero where it stepped out";
+  PointerMove(390, 300);
+  Steps(1);
+  EXPECT_NEAR(Local().x, std::min(x + 1.0f, 7.0f), 1e-4f);
 }
 
 TEST_F(BodyContactTest, ABounceRecoloursTheBodyTintsTheTrailsOwnMaterialAndSpinsForASecond) {
