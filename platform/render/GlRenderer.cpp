@@ -46,7 +46,8 @@ struct Program {
   GLint lit = -1;
   GLint lightDirection = -1;
   GLint lightColor = -1;
-  GLint ambient = -1;
+  GLint ambientSky = -1;
+  GLint ambientGround = -1;
   GLint fogMode = -1;
   GLint fogColor = -1;
   GLint fogRange = -1;
@@ -106,7 +107,8 @@ bool LinkProgram(Program& program, bool desktop, const char* vertex, const char*
   program.lit = at("uLit");
   program.lightDirection = at("uLightDirection");
   program.lightColor = at("uLightColor");
-  program.ambient = at("uAmbient");
+  program.ambientSky = at("uAmbientSky");
+  program.ambientGround = at("uAmbientGround");
   program.fogMode = at("uFogMode");
   program.fogColor = at("uFogColor");
   program.fogRange = at("uFogRange");
@@ -259,8 +261,9 @@ struct GlRenderer::State {
       const Rgba c = f.light.present ? f.light.color : Rgba::Black();
       glUniform3f(p.lightDirection, d.x, d.y, d.z);
       glUniform3f(p.lightColor, c.r, c.g, c.b);
-      glUniform3f(p.ambient, f.ambient.r, f.ambient.g, f.ambient.b);
-      glUniform3f(p.fogColor, f.fogColor.r, f.fogColor.g, f.fogColor.b);
+      glUniform3f(p.ambientSky, pass.ambientSky.r, pass.ambientSky.g, pass.ambientSky.b);
+      glUniform3f(p.ambientGround, pass.ambientGround.r, pass.ambientGround.g, pass.ambientGround.b);
+      glUniform3f(p.fogColor, pass.fogColor.r, pass.fogColor.g, pass.fogColor.b);
       glUniform2f(p.fogRange, f.fogStart, f.fogEnd);
     }
   }

@@ -16,10 +16,9 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProjection;
-uniform vec3 uCameraPosition;
 out vec3 vNormal;
 out vec4 vColor;
-out float vDistance;
+out vec3 vWorld;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -28,7 +27,7 @@ void main() {
   vec3 s2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
   vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-12)));
   vColor = aColor;
-  vDistance = length(world.xyz - uCameraPosition);
+  vWorld = world.xyz;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -36,11 +35,13 @@ void main() {
 const char* const kMeshFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
-in float vDistance;
+in vec3 vWorld;
+uniform vec3 uCameraPosition;
 uniform int uLit;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
 uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
@@ -50,9 +51,14 @@ void main() {
   if (uLit != 0) {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
-    rgb *= uAmbient + uLightColor * diffuse;
+    // Ambient from the sky above and the ground below, blended by how far the face looks up.
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, 0.5 + 0.5 * n.y);
+    rgb *= ambient + uLightColor * diffuse;
   }
-  float fog = clamp((uFogRange.y - vDistance) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+  // The distance per fragment: interpolated from the corners it would be wrong across the
+  // large triangles of roads and water.
+  float distance = length(vWorld - uCameraPosition);
+  float fog = clamp((uFogRange.y - distance) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
   if (uFogMode == 1) rgb = mix(uFogColor, rgb, fog);
   else if (uFogMode == 2) rgb *= fog;
   fragColor = vec4(rgb, vColor.a);

@@ -103,7 +103,7 @@ const std::vector<std::pair<std::string, int>>& Mesh::PrimitiveNames() {
       {"None", static_cast<int>(PrimitiveType::None)},         {"Cube", static_cast<int>(PrimitiveType::Cube)},
       {"Sphere", static_cast<int>(PrimitiveType::Sphere)},     {"Capsule", static_cast<int>(PrimitiveType::Capsule)},
       {"Cylinder", static_cast<int>(PrimitiveType::Cylinder)}, {"Quad", static_cast<int>(PrimitiveType::Quad)},
-      {"Plane", static_cast<int>(PrimitiveType::Plane)},
+      {"Plane", static_cast<int>(PrimitiveType::Plane)},       {"RoundedSlab", static_cast<int>(PrimitiveType::RoundedSlab)},
   };
   return names;
 }
@@ -117,6 +117,7 @@ const std::shared_ptr<const Mesh>& Mesh::Builtin(PrimitiveType type) {
   static const std::shared_ptr<const Mesh> cylinder = std::make_shared<Mesh>(CreateCylinderMesh(), "Cylinder");
   static const std::shared_ptr<const Mesh> quad = std::make_shared<Mesh>(CreateQuadMesh(), "Quad");
   static const std::shared_ptr<const Mesh> plane = std::make_shared<Mesh>(CreatePlaneMesh(), "Plane");
+  static const std::shared_ptr<const Mesh> slab = std::make_shared<Mesh>(CreateRoundedSlabMesh(), "RoundedSlab");
   switch (type) {
     case PrimitiveType::Cube: return cube;
     case PrimitiveType::Sphere: return sphere;
@@ -124,6 +125,7 @@ const std::shared_ptr<const Mesh>& Mesh::Builtin(PrimitiveType type) {
     case PrimitiveType::Cylinder: return cylinder;
     case PrimitiveType::Quad: return quad;
     case PrimitiveType::Plane: return plane;
+    case PrimitiveType::RoundedSlab: return slab;
     case PrimitiveType::None: break;
   }
   return none;
@@ -224,6 +226,77 @@ MeshData CreatePlaneMesh(int cells) {
       const std::uint32_t a = static_cast<std::uint32_t>(i) * row + static_cast<std::uint32_t>(j);
       AddQuadFacing(mesh, a, a + 1, a + 1 + row, a + row, n);
     }
+  return mesh;
+}
+
+MeshData CreateRoundedSlabMesh(int segments) {
+  segments = std::max(segments, 1);
+  constexpr float kRadiusX = 0.05f, kRadiusZ = 0.2f;  // corner radii, of the width and depth
+  constexpr float kBevelHeight = 0.3f;                 // of the height
+  constexpr float kInsetX = 0.012f, kInsetZ = 0.05f;   // how far the bevel slopes in
+  // The outline around y, counter-clockwise seen from above, starting on +x: each corner an
+  // ellipse quarter about its centre, the straight sides joining one corner's end to the next.
+  struct OutlinePoint {
+    Vec3 centre;   // of the corner's ellipse, y = 0
+    float angle;   // radians around the corner
+  };
+  std::vector<OutlinePoint> outline;
+  const float cornerX = 0.5f - kRadiusX, cornerZ = 0.5f - kRadiusZ;
+  const Vec3 centres[4] = {{cornerX, 0, cornerZ}, {-cornerX, 0, cornerZ}, {-cornerX, 0, -cornerZ}, {cornerX, 0, -cornerZ}};
+  for (int k = 0; k < 4; ++k)
+    for (int i = 0; i <= segments; ++i)
+      outline.push_back({centres[k], 0.5f * kPi * (static_cast<float>(k) + static_cast<float>(i) / static_cast<float>(segments))});
+  const auto count = static_cast<std::uint32_t>(outline.size());
+  // A point of the outline at height y, on the wall or (inset) on the top's smaller outline,
+  // whose corners share the wall's centres.
+  auto at = [&](const OutlinePoint& p, bool inset, float y) {
+    const float rx = inset ? kRadiusX - kInsetX : kRadiusX, rz = inset ? kRadiusZ - kInsetZ : kRadiusZ;
+    return p.centre + Vec3(rx * std::cos(p.angle), y, rz * std::sin(p.angle));
+  };
+  // The wall's outward normal of the unit box at a point of the outline (the ellipse's gradient).
+  auto wallNormal = [&](const OutlinePoint& p) {
+    return glm::normalize(Vec3(std::cos(p.angle) / kRadiusX, 0.0f, std::sin(p.angle) / kRadiusZ));
+  };
+  auto uvOf = [](const Vec3& p) { return Vec2(p.x + 0.5f, 0.5f - p.z); };
+
+  MeshData mesh;
+  const float bottom = -0.5f, shoulder = 0.5f - kBevelHeight, top = 0.5f;
+  // Walls: from the bottom up to the shoulder, smooth around the corners.
+  const auto walls = static_cast<std::uint32_t>(mesh.positions.size());
+  for (const OutlinePoint& p : outline) {
+    const Vec3 n = wallNormal(p);
+    AddVertex(mesh, at(p, false, bottom), n, {p.angle / (2.0f * kPi), 1.0f});
+    AddVertex(mesh, at(p, false, shoulder), n, {p.angle / (2.0f * kPi), 1.0f - kBevelHeight});
+  }
+  // Bevel: from the shoulder in and up to the top's edge.
+  const auto bevel = static_cast<std::uint32_t>(mesh.positions.size());
+  for (const OutlinePoint& p : outline) {
+    const Vec3 low = at(p, false, shoulder), high = at(p, true, top);
+    const Vec3 tangent(-std::sin(p.angle) * kRadiusX, 0.0f, std::cos(p.angle) * kRadiusZ);
+    Vec3 n = glm::normalize(glm::cross(tangent, high - low));
+    if (glm::dot(n, wallNormal(p) + Vec3(0, 1, 0)) < 0.0f) n = -n;
+    AddVertex(mesh, low, n, uvOf(low));
+    AddVertex(mesh, high, n, uvOf(high));
+  }
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t j = (i + 1) % count;
+    const Vec3 outward = wallNormal(outline[i]) + wallNormal(outline[j]);
+    AddQuadFacing(mesh, walls + 2 * i, walls + 2 * j, walls + 2 * j + 1, walls + 2 * i + 1, outward);
+    const Vec3 slope = mesh.normals[bevel + 2 * i] + mesh.normals[bevel + 2 * j];
+    AddQuadFacing(mesh, bevel + 2 * i, bevel + 2 * j, bevel + 2 * j + 1, bevel + 2 * i + 1, slope);
+  }
+  // Top and bottom: fans around their centres.
+  for (const float side : {1.0f, -1.0f}) {
+    const Vec3 n(0, side, 0);
+    const float y = side > 0 ? top : bottom;
+    const std::uint32_t centre = AddVertex(mesh, Vec3(0, y, 0), n, {0.5f, 0.5f});
+    const auto first = static_cast<std::uint32_t>(mesh.positions.size());
+    for (const OutlinePoint& p : outline) {
+      const Vec3 q = at(p, side > 0, y);
+      AddVertex(mesh, q, n, uvOf(q));
+    }
+    for (std::uint32_t i = 0; i < count; ++i) AddTriangleFacing(mesh, centre, first + i, first + (i + 1) % count, n);
+  }
   return mesh;
 }
 

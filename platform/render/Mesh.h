@@ -14,11 +14,13 @@
 
 namespace platform {
 
-/// The built-in shapes, in Unity's unit sizes: Cube 1 x 1 x 1; Sphere of diameter 1;
-/// Capsule of height 2 and radius 0.5 along y; Cylinder of height 2 and radius 0.5 along y;
-/// Quad 1 x 1 in the xy plane facing -z; Plane 10 x 10 in the xz plane facing +y. All are
-/// centred on the origin. Saved by name in data ("mesh": "Cube"); the set only grows.
-enum class PrimitiveType { None, Cube, Sphere, Capsule, Cylinder, Quad, Plane };
+/// The built-in shapes: Cube 1 x 1 x 1; Sphere of diameter 1; Capsule of height 2 and
+/// radius 0.5 along y; Cylinder of height 2 and radius 0.5 along y; Quad 1 x 1 in the xy
+/// plane facing -z; Plane 10 x 10 in the xz plane facing +y; RoundedSlab the 1 x 1 x 1 box of
+/// Cube with rounded upright corners and a bevelled top edge, made to be scaled into a thin
+/// slab about four times wider than deep (see `CreateRoundedSlabMesh`). All are centred on
+/// the origin. Saved by name in data ("mesh": "Cube"); the set only grows.
+enum class PrimitiveType { None, Cube, Sphere, Capsule, Cylinder, Quad, Plane, RoundedSlab };
 
 /// Immutable mesh data with bounds. Missing normals are computed (smooth, area weighted).
 class Mesh {
@@ -53,5 +55,11 @@ MeshData CreateCapsuleMesh(int segments = 24, int capRings = 8);
 MeshData CreateCylinderMesh(int segments = 24);
 MeshData CreateQuadMesh();
 MeshData CreatePlaneMesh(int cells = 10);
+/// The unit box with its four upright edges rounded (radius 0.05 of the width along x and 0.2
+/// of the depth along z: round corners of 0.24 world units once scaled to 4.8 x 0.24 x 1.2)
+/// and its top edge bevelled (the top 0.3 of the height slopes in by 0.012 of the width and
+/// 0.05 of the depth), `segments` steps a corner. Flat bottom; walls, bevel and top meet at
+/// hard edges. The normals are the unit box's own, so they stay right once the box is scaled.
+MeshData CreateRoundedSlabMesh(int segments = 4);
 
 }  // namespace platform

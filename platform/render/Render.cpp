@@ -2,8 +2,10 @@
 
 #include "platform/core/Registry.h"
 #include "platform/render/Animator.h"
+#include "platform/render/BackgroundTint.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Environment.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
@@ -25,6 +27,8 @@ void RegisterRender(Registry& registry) {
   registry.Add<Animator>("Animator");
   registry.Add<BlobShadow>("BlobShadow");
   registry.Add<PathMeshFilter>("PathMeshFilter");
+  registry.Add<Environment>("Environment");
+  registry.Add<BackgroundTint>("BackgroundTint");
 }
 
 }  // namespace platform

@@ -65,6 +65,11 @@ struct CameraPass {
   Vec3 right{1, 0, 0};         ///< camera axes in the world, for camera-facing quads
   Vec3 up{0, 1, 0};
   Rgba background = Rgba::Black();
+  /// Ambient light from straight above and straight below (equal in Flat mode).
+  Rgba ambientSky = Rgba::Black();
+  Rgba ambientGround = Rgba::Black();
+  /// What fogged surfaces fade to, for this camera.
+  Rgba fogColor = Rgba::Black();
   bool clearColor = true;  ///< false: keep the colour of earlier cameras, clear depth only
   std::vector<MeshBatch> opaque;
   std::vector<MeshBatch> transparent;
@@ -85,10 +90,9 @@ struct DirectionalLightData {
 struct RenderFrame {
   int width = 1;   ///< target size, pixels
   int height = 1;
-  Rgba ambient = Rgba::Black();
   DirectionalLightData light;
+  /// Linear fog (its colour is each pass's `fogColor`).
   bool fog = false;
-  Rgba fogColor = Rgba::Black();
   float fogStart = 0.0f;
   float fogEnd = 1.0f;
   /// No active camera: the target is cleared to this colour, then only the UI is drawn.

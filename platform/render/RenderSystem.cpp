@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "platform/core/Engine.h"
 #include "platform/input/Screen.h"
@@ -147,9 +148,7 @@ void RenderSystem::BuildFrame(RenderFrame& frame) {
   frame.Clear();
   frame.width = Screen::width();
   frame.height = Screen::height();
-  frame.ambient = settings_.ambientLight;
   frame.fog = settings_.fog;
-  frame.fogColor = settings_.fogColor;
   frame.fogStart = settings_.fogStartDistance;
   frame.fogEnd = std::max(settings_.fogEndDistance, settings_.fogStartDistance + 1e-3f);
   if (!lights_.empty()) {
@@ -182,6 +181,8 @@ void RenderSystem::BuildCameraPass(const Camera& camera, bool first, RenderFrame
   pass.up = eye.up();
   const Vec3 forward = eye.forward();
   pass.background = camera.backgroundColor;
+  std::tie(pass.ambientSky, pass.ambientGround) = settings_.AmbientFor(camera.backgroundColor);
+  pass.fogColor = settings_.FogColorFor(camera.backgroundColor);
   pass.clearColor = first;
   const Frustum frustum(pass.projection * pass.view);
 

@@ -160,6 +160,67 @@ TEST_F(GlRendererTest, LightingFollowsTheLightDirectionAndAmbient) {
   ExpectColor(At(kWidth / 2, kHeight / 2), Rgba(0.7f, 0.7f, 0.7f, 1), 2);
 }
 
+// Sky above, ground below: with no light a box's top takes the sky colour, its sides the
+// mean of sky and ground; with the sun as the game's scene sets it, its top, front and side
+// read as three tones and none is dark.
+TEST_F(GlRendererTest, SkyGroundAmbientGivesTheFacesOfABoxTheirOwnTones) {
+  Camera* camera = MakeCamera({3, 3, -5}, Rgba(0.9f, 0.63f, 0.7f, 1));
+  camera->transform()->LookAt({0, 0, 0}, {0, 1, 0});
+  Material grey("Grey", MaterialShader::Standard, Rgba(0.8f, 0.8f, 0.8f, 1));
+  MakeMesh(PrimitiveType::Cube, {0, 0, 0}, &grey);
+  RenderSettings& s = RenderSettings::Current();
+  s.ambientMode = AmbientMode::SkyGround;
+  s.ambientSkyFromBackground = true;
+  s.ambientSkyColor = Rgba(0.5f, 0.5f, 0.5f, 1);
+  s.ambientGroundColor = Rgba(0.13f, 0.15f, 0.2f, 1);
+  auto pixelOf = [&](const Vec3& world) {
+    const Vec3 p = camera->WorldToScreenPoint(world);
+    return At(static_cast<int>(p.x), static_cast<int>(p.y));
+  };
+  const Vec3 top(0, 0.5f, 0), front(0, 0, -0.5f), side(0.5f, 0, 0);
+  RunFrames(1);
+  ExpectColor(pixelOf(top), Rgba(0.8f * 0.45f, 0.8f * 0.315f, 0.8f * 0.35f, 1), 2);
+  const Rgba mean(0.8f * (0.45f + 0.13f) / 2, 0.8f * (0.315f + 0.15f) / 2, 0.8f * (0.35f + 0.2f) / 2, 1);
+  ExpectColor(pixelOf(front), mean, 2);
+  ExpectColor(pixelOf(side), mean, 2);
+
+  GameObject* sun = Create("Sun");
+  sun->transform()->SetRotation(Euler(50, -30, 0));
+  sun->AddComponent<Light>()->intensity = 0.6f;
+  RunFrames(1);
+  auto grey8 = [](const Pixel& p) { return (p.r + p.g + p.b) / 3; };
+  const int t = grey8(pixelOf(top)), f = grey8(pixelOf(front)), d = grey8(pixelOf(side));
+  EXPECT_GT(t, f + 20) << t << " " << f << " " << d;
+  EXPECT_GT(f, d + 20) << t << " " << f << " " << d;
+  EXPECT_GT(d, 60) << t << " " << f << " " << d;
+  EXPECT_LT(t, 250) << t << " " << f << " " << d;
+}
+
+// Fog from the background: a surface beyond the fog's end is the camera's background
+// colour, one halfway through the fog is half way to it, also in the middle of a quad
+// whose corners lie far beyond the fog.
+TEST_F(GlRendererTest, FogFadesSurfacesIntoTheCamerasBackground) {
+  const Rgba sky(0.6f, 0.8f, 0.7f, 1);
+  MakeCamera({0, 0, 0}, sky);
+  Material white("White", MaterialShader::Unlit, Rgba::White());
+  GameObject* far = MakeMesh(PrimitiveType::Quad, {0, 0, 30}, &white)->gameObject();
+  far->transform()->SetLocalScale({40, 40, 1});
+  RenderSettings& s = RenderSettings::Current();
+  s.fog = true;
+  s.fogFromBackground = true;
+  s.fogColor = Rgba(1, 0, 0, 1);  // unused
+  s.fogStartDistance = 10;
+  s.fogEndDistance = 20;
+  RunFrames(1);
+  ExpectColor(At(kWidth / 2, kHeight / 2), sky, 2);
+  far->transform()->SetPosition({0, 0, 15});
+  RunFrames(1);
+  ExpectColor(At(kWidth / 2, kHeight / 2), Rgba(0.8f, 0.9f, 0.85f, 1), 2);
+  far->transform()->SetPosition({0, 0, 5});
+  RunFrames(1);
+  ExpectColor(At(kWidth / 2, kHeight / 2), Rgba::White(), 2);
+}
+
 TEST_F(GlRendererTest, BackFacesAreCulledWithTheEnginesWinding) {
   Camera* camera = MakeCamera({0, 0, -5}, Rgba::Black());
   Material unlit("Flat", MaterialShader::Unlit, Rgba(1, 1, 0, 1));

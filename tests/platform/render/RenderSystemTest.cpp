@@ -168,8 +168,56 @@ TEST_F(RenderSystemTest, TheFirstLightAndTheSettingsReachTheFrame) {
   EXPECT_NEAR(frame.light.direction.y, -1.0f, 1e-5f);
   EXPECT_EQ(frame.light.color, Rgba(2, 1, 1, 1));
   EXPECT_TRUE(frame.fog);
-  EXPECT_EQ(frame.fogColor, Rgba(0.1f, 0.2f, 0.3f, 1));
+  EXPECT_EQ(frame.cameras.at(0).fogColor, Rgba(0.1f, 0.2f, 0.3f, 1));
   EXPECT_EQ(&RenderSettings::Current(), &system().settings());
+}
+
+// Each camera's pass carries the ambient and fog colours it draws with: the settings' own,
+// or taken from that camera's background.
+TEST_F(RenderSystemTest, AmbientAndFogColoursFollowEachCamerasBackgroundWhenAsked) {
+  Camera* main = camera->GetComponent<Camera>();
+  main->backgroundColor = Rgba(0.8f, 0.6f, 0.4f, 1);
+  auto* second = Create("Part Camera")->AddComponent<Camera>();
+  second->depth = 1;
+  second->backgroundColor = Rgba(0.2f, 0.4f, 1.0f, 1);
+  RenderSettings& s = RenderSettings::Current();
+  s.ambientLight = Rgba(0.3f, 0.3f, 0.3f, 1);
+  s.fogColor = Rgba(0.5f, 0.5f, 0.5f, 1);
+  s.ambientSkyColor = Rgba(0.5f, 0.5f, 0.5f, 1);
+  s.ambientGroundColor = Rgba(0.1f, 0.1f, 0.2f, 1);
+
+  struct Case {
+    AmbientMode mode;
+    bool skyFromBackground, fogFromBackground;
+    Rgba sky0, ground0, fog0, sky1, fog1;
+  };
+  const Case cases[] = {
+      // Flat: the one ambient colour above and below, the fixed fog colour.
+      {AmbientMode::Flat, true, false, {0.3f, 0.3f, 0.3f, 1}, {0.3f, 0.3f, 0.3f, 1}, {0.5f, 0.5f, 0.5f, 1},
+       {0.3f, 0.3f, 0.3f, 1}, {0.5f, 0.5f, 0.5f, 1}},
+      // SkyGround with a fixed sky; fog from each camera's background.
+      {AmbientMode::SkyGround, false, true, {0.5f, 0.5f, 0.5f, 1}, {0.1f, 0.1f, 0.2f, 1}, {0.8f, 0.6f, 0.4f, 1},
+       {0.5f, 0.5f, 0.5f, 1}, {0.2f, 0.4f, 1.0f, 1}},
+      // SkyGround with the sky from the background, tinted by the sky colour.
+      {AmbientMode::SkyGround, true, true, {0.4f, 0.3f, 0.2f, 1}, {0.1f, 0.1f, 0.2f, 1}, {0.8f, 0.6f, 0.4f, 1},
+       {0.1f, 0.2f, 0.5f, 1}, {0.2f, 0.4f, 1.0f, 1}},
+  };
+  for (const Case& c : cases) {
+    s.ambientMode = c.mode;
+    s.ambientSkyFromBackground = c.skyFromBackground;
+    s.fogFromBackground = c.fogFromBackground;
+    RenderFrame frame;
+    system().BuildFrame(frame);
+    ASSERT_EQ(frame.cameras.size(), 2u);
+    const CameraPass& a = frame.cameras[0];
+    const CameraPass& b = frame.cameras[1];
+    EXPECT_EQ(a.ambientSky, c.sky0);
+    EXPECT_EQ(a.ambientGround, c.ground0);
+    EXPECT_EQ(a.fogColor, c.fog0);
+    EXPECT_EQ(b.ambientSky, c.sky1);
+    EXPECT_EQ(b.ambientGround, c.ground0);
+    EXPECT_EQ(b.fogColor, c.fog1);
+  }
 }
 
 TEST_F(RenderSystemTest, TrailsBecomeCameraFacingRibbonsAndParticlesSquares) {
