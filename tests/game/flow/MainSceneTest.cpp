@@ -7,6 +7,11 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/levels/LevelGenerate.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "tests/support/GameFixture.h"
 
@@ -87,6 +92,33 @@ TEST_F(MainSceneTest, APressOutsideThePlayButtonDoesNothing) {
   RunFrames(2);
   EXPECT_TRUE(Shown("HomePanel"));
   EXPECT_FALSE(Shown("HUDPanel"));
+}
+
+// The look the scene sets: light and fog in the sky's colour, whatever colour the rig drew
+// for the sky, and the water below in the sky's hue, darker.
+TEST_F(MainSceneTest, TheSceneIsLitAndFoggedInTheSkysColourAndTheWaterIsTheSkyDarker) {
+  RunFrames(1);
+  const platform::Camera* camera = platform::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  const platform::Rgba sky = camera->backgroundColor;
+  const platform::RenderSettings& look = platform::RenderSettings::Current();
+  EXPECT_EQ(look.ambientMode, platform::AmbientMode::SkyGround);
+  EXPECT_TRUE(look.fog);
+  EXPECT_FLOAT_EQ(look.fogStartDistance, 60.0f);
+
+  platform::RenderFrame frame;
+  platform::RenderSystem::Of(engine()).BuildFrame(frame);
+  ASSERT_FALSE(frame.cameras.empty());
+  EXPECT_EQ(frame.cameras[0].fogColor, sky);
+  EXPECT_NEAR(frame.cameras[0].ambientSky.r, sky.r * look.ambientSkyColor.r, 1e-6f);
+  EXPECT_NEAR(frame.cameras[0].ambientSky.b, sky.b * look.ambientSkyColor.b, 1e-6f);
+
+  GameObject* water = GameObject::Find("Water");
+  ASSERT_NE(water, nullptr);
+  const platform::Rgba w = water->GetComponent<platform::MeshRenderer>()->drawnMaterial()->color;
+  EXPECT_NEAR(w.r, sky.r * 0.7f, 1e-6f);
+  EXPECT_NEAR(w.g, sky.g * 0.7f, 1e-6f);
+  EXPECT_NEAR(w.b, sky.b * 0.7f, 1e-6f);
 }
 
 }  // namespace
