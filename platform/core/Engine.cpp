@@ -164,9 +164,17 @@ void Engine::SetActiveInHierarchy(GameObject& object, bool parentActive) {
       c->OnDisable();
     }
   }
-  const std::vector<Transform*> children = object.transform()->children_;
-  for (Transform* child : children)
+  // The children as they are now (hooks may re-parent them), on a stack shared by the nested
+  // calls, so activating a tree allocates nothing once the stack has grown.
+  const std::vector<Transform*>& children = object.transform()->children_;
+  const std::size_t base = activationStack_.size();
+  activationStack_.insert(activationStack_.end(), children.begin(), children.end());
+  const std::size_t end = activationStack_.size();
+  for (std::size_t i = base; i < end; ++i) {
+    Transform* child = activationStack_[i];
     if (child->parent_ == object.transform()) SetActiveInHierarchy(*child->gameObject(), object.activeInHierarchy_);
+  }
+  activationStack_.resize(base);
 }
 
 void Engine::SetComponentEnabled(Component& component, bool value) {
@@ -188,6 +196,7 @@ void Engine::SetComponentEnabled(Component& component, bool value) {
 GameObject* Engine::CloneTree(const GameObject& original, Transform* parent, CloneMap& map,
                               std::vector<std::pair<Component*, const Component*>>& copies) {
   GameObject* copy = scene_->NewObject(original.name_, parent);
+  copy->components_.reserve(original.components_.size());
   copy->tag_ = original.tag_;
   copy->activeSelf_ = original.activeSelf_;
   Transform* t = copy->transform_;
@@ -230,11 +239,26 @@ GameObject* Engine::Instantiate(const GameObject& original, const std::optional<
     Log("Instantiate: the parent \"" + parent->gameObject()->name() + "\" is not in the scene");
     parent = nullptr;
   }
-  CloneMap map;
-  std::vector<std::pair<Component*, const Component*>> copies;
+  // The map and the list of copies are kept from one call to the next, so copying a template
+  // allocates nothing beyond the new objects; a copy made while one is under way (an apply
+  // step that instantiates) uses lists of its own.
+  CloneMap ownMap;
+  std::vector<std::pair<Component*, const Component*>> ownCopies;
+  const bool reuse = !cloning_;
+  CloneMap& map = reuse ? cloneMap_ : ownMap;
+  std::vector<std::pair<Component*, const Component*>>& copies = reuse ? cloneCopies_ : ownCopies;
+  if (reuse) {
+    cloning_ = true;
+    map.Clear();
+    copies.clear();
+  }
   GameObject* copy = CloneTree(original, nullptr, map, copies);
   copy->name_ += "(Clone)";
   for (auto& [target, source] : copies) target->type_->CopyFields(*target, *source, map);
+  if (reuse) {
+    copies.clear();
+    cloning_ = false;
+  }
   Transform* t = copy->transform_;
   if (position || rotation) {
     t->SetPositionAndRotation(position.value_or(t->localPosition_), rotation.value_or(t->localRotation_));

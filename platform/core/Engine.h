@@ -189,6 +189,12 @@ class Engine {
   const SceneSource* sceneSource_ = nullptr;
   bool quitting_ = false;
   bool inFrame_ = false;
+  // Kept between Instantiate calls (see there); `cloning_` while a call uses them.
+  CloneMap cloneMap_;
+  std::vector<std::pair<Component*, const Component*>> cloneCopies_;
+  bool cloning_ = false;
+  // The children waiting in the nested calls of SetActiveInHierarchy.
+  std::vector<Transform*> activationStack_;
 };
 
 // ---- Free functions in the engine's vocabulary, acting on the current engine. ----

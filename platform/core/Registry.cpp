@@ -2,9 +2,11 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -95,6 +97,22 @@ const ActionInfo* TypeInfo::FindAction(std::string_view actionName) const {
   for (const ActionInfo& a : actions)
     if (a.name == actionName) return &a;
   return nullptr;
+}
+
+const CloneMap::Entry* CloneMap::Find(const Object* original) const {
+  if (!sorted_) {
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+      return a.original != b.original ? std::less<const Object*>()(a.original, b.original) : a.order < b.order;
+    });
+    sorted_ = true;
+  }
+  // The last pair of `original`: the one added last.
+  auto after = std::upper_bound(entries_.begin(), entries_.end(), original, [](const Object* key, const Entry& e) {
+    return std::less<const Object*>()(key, e.original);
+  });
+  if (after == entries_.begin()) return nullptr;
+  const Entry& last = *(after - 1);
+  return last.original == original ? &last : nullptr;
 }
 
 void TypeInfo::CopyFields(Object& target, const Object& source, const CloneMap& map) const {

@@ -86,6 +86,8 @@ TEST_F(GameManagerTest, SetStateStoresAnyStateAndCheckStateComparesIt) {
 TEST_F(GameManagerTest, ReplayReloadsTheSceneAndIsNeverStored) {
   ASSERT_TRUE(engine().LoadSceneNow("Main"));
   GameManager* first = GameManager::Instance();
+  // Held by reference: the next scene's manager may well take the same memory.
+  const platform::Ref<GameManager> firstHeld = first;
   first->SetState(States::Play);
   first->SetState(States::Replay);
   EXPECT_TRUE(first->CheckState(States::Play)) << "Replay leaves the state";
@@ -93,7 +95,7 @@ TEST_F(GameManagerTest, ReplayReloadsTheSceneAndIsNeverStored) {
   RunFrames(1);
   GameManager* second = GameManager::Instance();
   ASSERT_NE(second, nullptr);
-  EXPECT_NE(second, first);
+  EXPECT_TRUE(firstHeld.IsEmpty()) << "the reload made a new manager";
   EXPECT_TRUE(second->CheckState(States::Waiting));
   EXPECT_FALSE(second->CheckState(States::Replay));
 }

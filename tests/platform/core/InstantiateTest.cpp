@@ -70,11 +70,26 @@ class Route : public Component {
   static void Describe(Fields<Route>& f) { f.Field("points", &Route::points).Field("first", &Route::first); }
 };
 
+// Makes a copy of `inner` from its apply step, that is while its own copy is being made.
+class Spawner : public Component {
+ public:
+  Ref<GameObject> inner;
+  Ref<GameObject> own;      // a node of the spawner's own tree
+  Ref<GameObject> spawned;  // the copy of `inner` made while this copy was made
+  static void Describe(Fields<Spawner>& f) {
+    f.Field("inner", &Spawner::inner).Field("own", &Spawner::own).Apply(&Spawner::Spawn);
+  }
+  void Spawn() {
+    if (inner && Engine::Current() && !gameObject()->isTemplate()) spawned = Engine::Current()->Instantiate(*inner);
+  }
+};
+
 class InstantiateTest : public EngineFixture {
  protected:
   InstantiateTest() {
     engine().registry().Add<Holder>("Holder");
     engine().registry().Add<Route>("Route");
+    engine().registry().Add<Spawner>("Spawner");
   }
   Scene templates_{engine().registry(), Scene::Kind::Templates, "templates"};
 };
@@ -129,6 +144,31 @@ TEST_F(InstantiateTest, CopiesDescribedFieldsAndRemapsReferencesInsideTheTree) {
   EXPECT_EQ(copy->transform()->position(), Vec3(10, 0, 0));
   // The template is untouched and still points at its own tree.
   EXPECT_EQ(h->object.Get(), grandchild);
+}
+
+TEST_F(InstantiateTest, CopiesMadeDuringACopyAndOneAfterAnotherEachPointIntoThemselves) {
+  GameObject* inner = templates_.CreateGameObject("Inner");
+  GameObject* innerChild = templates_.CreateGameObject("Part", inner->transform());
+  inner->AddComponent<Holder>()->object = innerChild;
+  GameObject* outer = templates_.CreateGameObject("Outer");
+  GameObject* outerChild = templates_.CreateGameObject("Part", outer->transform());
+  auto* spawner = outer->AddComponent<Spawner>();
+  spawner->inner = inner;
+  spawner->own = outerChild;
+  // Copied after the spawner's apply step has made its own copy.
+  outer->AddComponent<Holder>()->object = outerChild;
+  std::vector<GameObject*> copies;
+  for (std::size_t i = 0; i < 3; ++i) {
+    GameObject* copy = engine().Instantiate(*outer);
+    copies.push_back(copy);
+    const auto* s = copy->GetComponent<Spawner>();
+    EXPECT_EQ(s->own.Get(), copy->transform()->Find("Part")->gameObject()) << i;
+    EXPECT_EQ(copy->GetComponent<Holder>()->object.Get(), copy->transform()->Find("Part")->gameObject()) << i;
+    ASSERT_TRUE(s->spawned) << i;
+    const GameObject* made = s->spawned.Get();
+    EXPECT_EQ(made->GetComponent<Holder>()->object.Get(), made->transform()->Find("Part")->gameObject()) << i;
+    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(s->own.Get(), copies[j]->transform()->Find("Part")->gameObject());
+  }
 }
 
 TEST_F(InstantiateTest, CopyOfALiveObjectAndOfAComponent) {
