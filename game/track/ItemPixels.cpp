@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/matrix.hpp>
+
 #include "game/track/Pixel.h"
 #include "game/track/SizeRect.h"
 #include "game/util/MyUtils.h"
@@ -113,18 +117,25 @@ void ItemPixels::CreatePixels() {
   const float y = transform()->position().y;
   const float w = sizeSquare.x;
   const float d = sizeSquare.z;
-  const platform::Quat still = platform::Identity();
+  // The grid is laid out in world x and z, unturned, and the container then takes the
+  // block's angles, turning the grid into the block's frame. The container turns first here
+  // and each cube is made where that turn takes it, so no cube moves once it exists.
+  platform::Transform* holder = container->transform();
+  const glm::mat4 before = holder->localToWorldMatrix();
+  const platform::Quat turnedFrom = holder->rotation();
+  holder->SetLocalRotation(platform::Euler(angleGround));
+  const glm::mat4 turn = holder->localToWorldMatrix() * glm::inverse(before);
+  const platform::Quat facing = holder->rotation() * glm::inverse(turnedFrom);
   platform::Material* material = _setColorMat.Get();
   for (int r = 0; static_cast<float>(r) < rowSize; ++r) {
     for (int c = 0; static_cast<float>(c) < colSize; ++c) {
       const platform::Vec3 at(rectAt.x - w / 2.0f + 0.6f + kCell * static_cast<float>(c), y,
                               rectAt.z - d / 2.0f + 0.6f + kCell * static_cast<float>(r));
-      platform::GameObject* made = MyUtils::CreateUtils(cube, at, container, still);
+      platform::GameObject* made = MyUtils::CreateUtils(cube, platform::Vec3(turn * glm::vec4(at, 1.0f)), container, facing);
       if (!made) return;
       if (Pixel* pixel = made->GetComponent<Pixel>()) pixel->SetMatFill(material);
     }
   }
-  container->transform()->SetLocalRotation(platform::Euler(angleGround));
 }
 
 void ItemPixels::Awake() { gameObject()->SetActive(false); }
