@@ -4,8 +4,13 @@
 // blocks (3 objects, a Pixel with references), 40 groups nesting 4 blocks each with "set"
 // overrides and references into the copies, 10 levels nesting 4 groups each -- plus one
 // 300-object template (23 nested groups under a root) for the Instantiate figure.
+//
+// BM_LoadWideTemplate loads one template of 320,000 children, 12 MB of text, on its own
+// (goal: at most 1 s); BM_ParseWideTable parses one table of 200,000 keys. Both once took
+// tens of seconds, in time quadratic in their size.
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <filesystem>
@@ -17,6 +22,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/data/AssetStore.h"
+#include "platform/data/Json.h"
 
 namespace {
 
@@ -176,5 +182,63 @@ void BM_Instantiate300(benchmark::State& state) {
   state.counters["objects"] = nodes;
 }
 BENCHMARK(BM_Instantiate300)->Unit(benchmark::kMicrosecond);
+
+// A folder holding one template of `children` children, each a named, placed object.
+const std::filesystem::path& WideFolder() {
+  static const std::filesystem::path folder = [] {
+    const auto root = std::filesystem::temp_directory_path() / ("tintrail-data-bench-wide-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::string text = "{\"children\": [\n";
+    for (int i = 0; i < 320000; ++i) {
+      text += std::string(i ? ",\n" : "") + "{\"name\":\"C" + std::to_string(i) + "\",\"position\":[" + std::to_string(i % 10) +
+              ",0," + std::to_string(i % 7) + "]}";
+    }
+    Write(root / "templates/Wide.json", text + "\n]}\n");
+    return root;
+  }();
+  return folder;
+}
+
+struct WideCleanup {
+  ~WideCleanup() {
+    std::error_code ec;
+    std::filesystem::remove_all(WideFolder(), ec);
+  }
+} g_wideCleanup;
+
+void BM_LoadWideTemplate(benchmark::State& state) {
+  Engine engine;
+  const std::uintmax_t bytes = std::filesystem::file_size(WideFolder() / "templates/Wide.json");
+  std::size_t objects = 0;
+  for (auto _ : state) {
+    AssetStore store(engine.registry(), WideFolder());
+    std::string error;
+    if (!store.Load(error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    objects = store.objectCount();
+  }
+  state.counters["objects"] = static_cast<double>(objects);
+  state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_LoadWideTemplate)->Unit(benchmark::kMillisecond);
+
+void BM_ParseWideTable(benchmark::State& state) {
+  std::string text = "{";
+  for (int i = 0; i < 200000; ++i) text += std::string(i ? ", " : "") + "\"key" + std::to_string(i) + "\": " + std::to_string(i);
+  text += "}";
+  for (auto _ : state) {
+    Json doc;
+    std::string error;
+    if (!ParseJson(text, doc, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(doc.size());
+  }
+  state.counters["keys"] = 200000;
+}
+BENCHMARK(BM_ParseWideTable)->Unit(benchmark::kMillisecond);
 
 }  // namespace

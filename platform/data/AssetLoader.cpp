@@ -7,6 +7,7 @@
 #include <system_error>
 #include <typeinfo>
 #include <utility>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
@@ -45,28 +46,47 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
   }
 }
 
-// A data value with no field to guide it: texts stay texts.
-FieldValue Plain(const Json& j) {
-  switch (j.type()) {
-    case Json::value_t::boolean: return FieldValue(j.get<bool>());
-    case Json::value_t::number_integer: return FieldValue(static_cast<double>(j.get<std::int64_t>()));
-    case Json::value_t::number_unsigned: return FieldValue(static_cast<double>(j.get<std::uint64_t>()));
-    case Json::value_t::number_float: return FieldValue(j.get<double>());
-    case Json::value_t::string: return FieldValue(j.get<std::string>());
-    case Json::value_t::array: {
-      FieldValue::List list;
-      list.reserve(j.size());
-      for (const Json& element : j) list.push_back(Plain(element));
-      return FieldValue(std::move(list));
+// A data value with no field to guide it: texts stay texts. Built without recursion, from
+// an explicit list of the values still to convert, so no nesting of lists and tables can
+// exhaust the stack.
+FieldValue Plain(const Json& root) {
+  struct Pending {
+    const Json* from;
+    FieldValue* to;
+  };
+  FieldValue result;
+  std::vector<Pending> pending{{&root, &result}};
+  while (!pending.empty()) {
+    const auto [from, to] = pending.back();
+    pending.pop_back();
+    const Json& j = *from;
+    switch (j.type()) {
+      case Json::value_t::boolean: *to = FieldValue(j.get<bool>()); break;
+      case Json::value_t::number_integer: *to = FieldValue(static_cast<double>(j.get<std::int64_t>())); break;
+      case Json::value_t::number_unsigned: *to = FieldValue(static_cast<double>(j.get<std::uint64_t>())); break;
+      case Json::value_t::number_float: *to = FieldValue(j.get<double>()); break;
+      case Json::value_t::string: *to = FieldValue(j.get<std::string>()); break;
+      case Json::value_t::array: {
+        // Sized before any element is filled: the elements stay where they are.
+        *to = FieldValue(FieldValue::List(j.size()));
+        FieldValue::List& list = std::get<FieldValue::List>(to->data);
+        for (std::size_t i = 0; i < list.size(); ++i) pending.push_back({&j[i], &list[i]});
+        break;
+      }
+      case Json::value_t::object: {
+        FieldValue::Map map;
+        map.reserve(j.size());
+        for (const auto& item : j.items()) map.emplace_back(item.key(), FieldValue());
+        *to = FieldValue(std::move(map));
+        FieldValue::Map& placed = std::get<FieldValue::Map>(to->data);
+        std::size_t i = 0;
+        for (const auto& item : j.items()) pending.push_back({&item.value(), &placed[i++].second});
+        break;
+      }
+      default: *to = FieldValue(); break;
     }
-    case Json::value_t::object: {
-      FieldValue::Map map;
-      map.reserve(j.size());
-      for (const auto& item : j.items()) map.emplace_back(item.key(), Plain(item.value()));
-      return FieldValue(std::move(map));
-    }
-    default: return FieldValue();
   }
+  return result;
 }
 
 enum class UnitKind { Template, Scene, Asset };
@@ -396,7 +416,7 @@ class Builder {
     for (const auto& item : data.items()) {
       const std::string& key = item.key();
       if (key == "tag" || key == "active" || key == "position" || key == "rotation" || key == "scale") {
-        SetProperty(node, key, item.value(), Prefix(unit, path));
+        SetProperty(node, key, item.value(), unit, path);
       }
     }
     if (const auto components = data.find("components"); components != data.end()) {
@@ -424,23 +444,25 @@ class Builder {
   }
 
   // An object's own property: tag, active, position, rotation (Euler degrees) or scale.
-  // False when `key` is none of them.
-  static bool SetProperty(GameObject& node, const std::string& key, const Json& value, const std::string& prefix) {
-    const std::string where = prefix + ": field " + Quote(key) + ": ";
+  // False when `key` is none of them. The message's prefix is made only for a fault: this
+  // runs for every object of every file.
+  static bool SetProperty(GameObject& node, const std::string& key, const Json& value, const Unit& unit,
+                          const std::string& objectPath) {
+    const auto fail = [&](const std::string& why) { Fail(Prefix(unit, objectPath) + ": field " + Quote(key) + ": " + why); };
     if (key == "tag") {
-      if (!value.is_string()) Fail(where + "expected a text, found " + JsonKindName(value));
+      if (!value.is_string()) fail(std::string("expected a text, found ") + JsonKindName(value));
       node.SetTag(value.get<std::string>());
       return true;
     }
     if (key == "active") {
-      if (!value.is_boolean()) Fail(where + "expected a boolean, found " + JsonKindName(value));
+      if (!value.is_boolean()) fail(std::string("expected a boolean, found ") + JsonKindName(value));
       node.SetActive(value.get<bool>());
       return true;
     }
     if (key != "position" && key != "rotation" && key != "scale") return false;
     Vec3 v{0.0f};
     const std::string why = fields::AssignFloats(Plain(value), &v.x, 3, 3);
-    if (!why.empty()) Fail(where + why);
+    if (!why.empty()) fail(why);
     Transform* t = node.transform();
     if (key == "position") t->SetLocalPosition(v);
     else if (key == "rotation") t->SetLocalRotation(Euler(v.x, v.y, v.z));
@@ -718,7 +740,7 @@ class Builder {
       }
       const auto dot = target.find('.');
       if (dot == std::string::npos) {
-        if (!SetProperty(*object, target, item.value(), Prefix(unit, objectPath))) {
+        if (!SetProperty(*object, target, item.value(), unit, objectPath)) {
           Fail(at + ": " + Quote(target) + " is neither Type.field nor one of the object's " + std::string(kSetProperties));
         }
         continue;

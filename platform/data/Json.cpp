@@ -1,13 +1,15 @@
 #include "platform/data/Json.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <optional>
-#include <sstream>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/core/ReadFile.h"
 
 namespace platform {
 namespace {
@@ -38,106 +40,184 @@ std::string WithoutExceptionId(const char* what) {
   return message;
 }
 
-// Finds where a number too large for a double starts: nlohmann reports such a number
-// without a position, so the text is read again by a pass that only records positions.
-class NumberOverflowFinder final : public nlohmann::json_sax<Json> {
+// The byte offset (from 1) of the bracket that opens level `maxDepth + 1`, skipping texts
+// and comments; 0 when there is none. Only run once a parse has been refused for depth.
+std::size_t TooDeepAt(std::string_view text, std::size_t maxDepth) {
+  std::size_t depth = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+    } else if (c == '/' && next == '/') {
+      while (i < text.size() && text[i] != '\n') ++i;
+    } else if (c == '/' && next == '*') {
+      const std::size_t close = text.find("*/", i + 2);
+      if (close == std::string_view::npos) return 0;
+      i = close + 1;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return i + 1;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return 0;
+}
+
+// Builds the document from the parser's events. nlohmann's own builders either copy every
+// value into its parent once more (the callback parser: quadratic in the nesting, recursive)
+// or look each key up among those before it (its ordered tables: quadratic in a table's
+// size). Here every value is placed once, a repeated key is found with a hash set once a
+// table is large, and nesting stops at `kMaxJsonDepth`.
+class DocumentBuilder final : public nlohmann::json_sax<Json> {
  public:
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception&) override {
-    // `position` counts the bytes read, the token's last one included.
-    start = position >= token.size() ? position - token.size() + 1 : 1;
+  explicit DocumentBuilder(Json& root) : root_(root) {}
+
+  bool null() override { return Put(Json(nullptr)) != nullptr; }
+  bool boolean(bool value) override { return Put(Json(value)) != nullptr; }
+  bool number_integer(number_integer_t value) override { return Put(Json(value)) != nullptr; }
+  bool number_unsigned(number_unsigned_t value) override { return Put(Json(value)) != nullptr; }
+  bool number_float(number_float_t value, const string_t&) override { return Put(Json(value)) != nullptr; }
+  bool string(string_t& value) override { return Put(Json(std::move(value))) != nullptr; }
+  bool binary(binary_t&) override { return false; }  // JSON text holds no binary values
+
+  bool start_object(std::size_t) override { return Open(Json::value_t::object); }
+  bool start_array(std::size_t) override { return Open(Json::value_t::array); }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+
+  bool key(string_t& name) override {
+    OpenValue& open = open_.back();
+    Json::object_t& table = open.value->get_ref<Json::object_t&>();
+    bool seen = false;
+    if (open.names) {
+      seen = !open.names->insert(name).second;
+    } else {
+      seen = std::any_of(table.begin(), table.end(), [&](const auto& item) { return item.first == name; });
+      if (table.size() >= kFewKeys) {
+        open.names = std::make_unique<std::unordered_set<std::string>>();
+        for (const auto& item : table) open.names->insert(item.first);
+        open.names->insert(name);
+      }
+    }
+    if (seen && !repeated) repeated = name;
+    table.emplace_back(std::move(name), nullptr);
+    slot_ = &table.back().second;
+    return true;
+  }
+
+  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) override {
+    failure = Failure{position, token.size(), e.id, WithoutExceptionId(e.what())};
     return false;
   }
-  std::size_t start = 0;  // byte offset of the number, from 1; 0 when none was found
+
+  struct Failure {
+    std::size_t position;     // bytes read, the token's last one included
+    std::size_t tokenLength;  // of the token read last
+    int id;                   // nlohmann's error number (406: a number too large)
+    std::string message;
+  };
+  std::optional<Failure> failure;
+  std::optional<std::string> repeated;  // the first key written twice in one table
+  bool tooDeep = false;
+
+ private:
+  // Up to this many keys a table is searched for a repeated key; a larger one keeps a set.
+  static constexpr std::size_t kFewKeys = 16;
+
+  struct OpenValue {
+    Json* value;
+    std::unique_ptr<std::unordered_set<std::string>> names;
+  };
+
+  // Places `value` where the next value of the innermost open list or table goes (or as the
+  // document) and returns where it now lives.
+  Json* Put(Json&& value) {
+    if (open_.empty()) {
+      root_ = std::move(value);
+      return &root_;
+    }
+    Json& parent = *open_.back().value;
+    if (parent.is_array()) {
+      Json::array_t& list = parent.get_ref<Json::array_t&>();
+      list.push_back(std::move(value));
+      return &list.back();
+    }
+    *slot_ = std::move(value);
+    return slot_;
+  }
+
+  // A value stays where `Put` placed it while it is open: its parent gains nothing until it
+  // is closed.
+  bool Open(Json::value_t kind) {
+    if (open_.size() >= kMaxJsonDepth) {
+      tooDeep = true;
+      return false;
+    }
+    Json* placed = Put(Json(kind));
+    open_.push_back({placed, nullptr});
+    return true;
+  }
+
+  bool Close() {
+    open_.pop_back();
+    return true;
+  }
+
+  Json& root_;
+  std::vector<OpenValue> open_;
+  Json* slot_ = nullptr;  // the value of the key read last
 };
 
 }  // namespace
 
 bool ParseJson(std::string_view text, Json& out, std::string& error, JsonErrorDetail detail) {
-  // Keys seen so far in each object being read, innermost last. Objects of data files are
-  // small, so a list beats a hash set.
-  std::vector<std::vector<std::string>> open;
-  std::optional<std::string> repeated;
-  const Json::parser_callback_t watch = [&](int, Json::parse_event_t event, Json& parsed) {
-    switch (event) {
-      case Json::parse_event_t::object_start:
-        open.emplace_back();
-        break;
-      case Json::parse_event_t::object_end:
-        if (!open.empty()) open.pop_back();
-        break;
-      case Json::parse_event_t::key:
-        if (!open.empty() && parsed.is_string()) {
-          const auto& key = parsed.get_ref<const std::string&>();
-          auto& keys = open.back();
-          if (std::find(keys.begin(), keys.end(), key) != keys.end()) {
-            if (!repeated) repeated = key;
-          } else {
-            keys.push_back(key);
-          }
-        }
-        break;
-      default:
-        break;
-    }
-    return true;
-  };
-  try {
-    out = Json::parse(text.begin(), text.end(), watch, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-  } catch (const Json::parse_error& e) {
-    // The position is counted here, at the character the parser stopped on: nlohmann counts
-    // a line ended by the character it read last as the next line, column 0.
-    error = "parse error at " + Position(text, e.byte);
-    if (detail == JsonErrorDetail::Full) {
-      const std::string message = WithoutExceptionId(e.what());
-      const auto column = message.find("column ");
-      const auto colon = column == std::string::npos ? column : message.find(": ", column);
-      if (colon != std::string::npos) error += message.substr(colon);
-    }
-    return false;
-  } catch (const Json::out_of_range& e) {
-    // The one range fault of parsing (406): a number beyond a double's range.
-    NumberOverflowFinder finder;
-    Json::sax_parse(text.begin(), text.end(), &finder, nlohmann::detail::input_format_t::json, true, true);
-    error = finder.start > 0 ? "number too large at " + Position(text, finder.start) : std::string("number too large");
-    if (detail == JsonErrorDetail::Full) error += ": " + WithoutExceptionId(e.what());
-    return false;
-  } catch (const Json::exception& e) {
-    error = detail == JsonErrorDetail::Full ? WithoutExceptionId(e.what()) : std::string("the text is not JSON");
+  out = Json();
+  DocumentBuilder builder(out);
+  const bool parsed = Json::sax_parse(text.begin(), text.end(), &builder, nlohmann::detail::input_format_t::json,
+                                      /*strict=*/true, /*ignore_comments=*/true);
+  if (builder.tooDeep) {
+    error = "parse error at " + Position(text, TooDeepAt(text, kMaxJsonDepth)) + ": lists and tables nest deeper than " +
+            std::to_string(kMaxJsonDepth) + " levels";
     return false;
   }
-  if (repeated) {
-    error = detail == JsonErrorDetail::Full ? "key \"" + *repeated + "\" appears twice in one object"
+  if (builder.failure) {
+    const DocumentBuilder::Failure& f = *builder.failure;
+    if (f.id == 406) {
+      // A number beyond a double's range; nlohmann's message has no position.
+      const std::size_t start = f.position >= f.tokenLength ? f.position - f.tokenLength + 1 : 1;
+      error = "number too large at " + Position(text, start);
+      if (detail == JsonErrorDetail::Full) error += ": " + f.message;
+      return false;
+    }
+    // The position is counted here, at the character the parser stopped on: nlohmann counts
+    // a line ended by the character it read last as the next line, column 0.
+    error = "parse error at " + Position(text, f.position);
+    if (detail == JsonErrorDetail::Full) {
+      const auto column = f.message.find("column ");
+      const auto colon = column == std::string::npos ? column : f.message.find(": ", column);
+      if (colon != std::string::npos) error += f.message.substr(colon);
+    }
+    return false;
+  }
+  if (!parsed) {
+    error = "the text is not JSON";
+    return false;
+  }
+  if (builder.repeated) {
+    error = detail == JsonErrorDetail::Full ? "key \"" + *builder.repeated + "\" appears twice in one object"
                                             : std::string("a key appears twice in one object");
     return false;
   }
   return true;
 }
 
-bool ReadJsonFile(const std::filesystem::path& path, Json& out, std::string& error, JsonErrorDetail detail) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "cannot be read";
-    return false;
-  }
-  std::ostringstream buffer;
-  buffer << file.rdbuf();
-  if (file.bad()) {
-    error = "cannot be read";
-    return false;
-  }
-  return ParseJson(buffer.str(), out, error, detail);
+bool ReadJsonFile(const std::filesystem::path& path, Json& out, std::string& error, JsonErrorDetail detail,
+                  std::size_t maxBytes) {
+  std::string text;
+  if (!ReadFileWithLimit(path, maxBytes, text, error)) return false;
+  return ParseJson(text, out, error, detail);
 }
 
 const char* JsonKindName(const Json& value) {

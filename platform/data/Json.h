@@ -1,6 +1,8 @@
 #pragma once
-// Reading JSON data files: nlohmann-json with comments allowed and repeated keys refused.
+// Reading JSON data files: nlohmann-json with comments allowed and repeated keys refused,
+// in time linear in the text, with bounded nesting and file size.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,16 +21,26 @@ enum class JsonErrorDetail {
   PositionOnly,  ///< line and column only (files holding secrets)
 };
 
-/// Parses `text`, which may hold `//` and `/* */` comments. A key written twice in one
-/// object is an error (nlohmann would keep the last one silently). On failure returns false
+/// The deepest nesting of lists and tables a text may have (an object of a template with
+/// its "children" list takes two levels). Deeper texts are refused, so nothing that walks a
+/// parsed value can run out of stack.
+inline constexpr std::size_t kMaxJsonDepth = 1000;
+
+/// The largest data file read: 32 MiB (the game's biggest template takes about 40 KB).
+inline constexpr std::size_t kMaxJsonFileBytes = std::size_t{32} << 20;
+
+/// Parses `text`, which may hold `//` and `/* */` comments, in time linear in its length. A
+/// key written twice in one object is an error (nlohmann would keep the last one silently),
+/// and so are lists and tables nested deeper than `kMaxJsonDepth`. On failure returns false
 /// and sets `error` to "parse error at line 3, column 5: ..." (no file name: the caller
 /// names the file); `out` is then unspecified.
 bool ParseJson(std::string_view text, Json& out, std::string& error, JsonErrorDetail detail = JsonErrorDetail::Full);
 
-/// Reads the file at `path` and parses it as `ParseJson` does; a file that cannot be read
-/// gives "cannot be read".
+/// Reads the file at `path` and parses it as `ParseJson` does. A file that is missing, not a
+/// regular file, larger than `maxBytes` or unreadable is refused unread with the reason
+/// `ReadFileWithLimit` gives ("is larger than 33554432 bytes, the most it may hold").
 bool ReadJsonFile(const std::filesystem::path& path, Json& out, std::string& error,
-                  JsonErrorDetail detail = JsonErrorDetail::Full);
+                  JsonErrorDetail detail = JsonErrorDetail::Full, std::size_t maxBytes = kMaxJsonFileBytes);
 
 /// "null", "a boolean", "a number", "a text", "a list" or "a table": the words the field
 /// table uses for data values.

@@ -60,7 +60,9 @@ TEST(JsonTest, UnreadableFileSaysSo) {
   Json doc;
   std::string error;
   EXPECT_FALSE(ReadJsonFile("/nonexistent/tintrail.json", doc, error));
-  EXPECT_EQ(error, "cannot be read");
+  EXPECT_EQ(error, "does not exist");
+  EXPECT_FALSE(ReadJsonFile("/", doc, error));
+  EXPECT_EQ(error, "is a folder, not a file");
 }
 
 }  // namespace
