@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -9,6 +10,7 @@
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
+#include <glm/vec3.hpp>
 
 #include "platform/math/Mathf.h"
 #include "platform/math/Text.h"
@@ -18,14 +20,32 @@ namespace platform {
 namespace {
 
 constexpr float kDegToRad = 0.017453292519943295f;
-// A path never gets more vertices than this; finer settings are coarsened with a message.
-// At this size the two copies of the samples take about 34 MB.
+// A path never gets more vertices than this, whatever its anchors and settings: finer
+// settings are coarsened with a message, and refinement stops at it. At this size the two
+// copies of the samples take about 34 MB.
 constexpr std::size_t kMaxVertices = 250000;
+// The farthest an anchor or handle may lie from the origin: beyond it a squared length
+// overflows a float, and no length along the path could be measured.
+constexpr double kMaxExtent = 1e18;
 // Deepest halving of one piece of a segment for the angle limit (a cusp stops here).
 constexpr int kMaxRefineDepth = 14;
 constexpr float kMinAngleError = 0.05f;  // degrees
 
 using Controls = std::array<Vec3, 4>;
+
+// `count` as a size: NaN and anything below `lowest` give `lowest`, anything above
+// `highest` (infinity too) gives `highest`. No float reaches an integer unchecked.
+std::size_t ClampedCount(double count, std::size_t lowest, std::size_t highest) {
+  if (!(count >= static_cast<double>(lowest))) return lowest;
+  if (count >= static_cast<double>(highest)) return highest;
+  return static_cast<std::size_t>(count);
+}
+
+double PolygonLength(const Controls& c) {
+  double length = 0.0;
+  for (int i = 0; i < 3; ++i) length += glm::length(glm::dvec3(c[i + 1]) - glm::dvec3(c[i]));
+  return length;
+}
 
 Vec3 BezierPoint(const Controls& c, float t) {
   if (t >= 1.0f) return c[3];
@@ -62,21 +82,22 @@ Vec3 BezierTangent(const Controls& c, float t, float scale) {
 Vec3 UpFacing(const Vec3& tangent, const Vec3& up) { return LookRotation(tangent, up) * Vec3(0.0f, 1.0f, 0.0f); }
 
 // Cuts one segment into vertices: equal arc lengths no longer than the spacing, then halves
-// pieces whose tangent turns more than the angle limit.
+// pieces whose tangent turns more than the angle limit, never past `kMaxVertices` in all.
 class SegmentSampler {
  public:
   SegmentSampler(float spacing, float cosMaxAngle, std::vector<Vec3>& points, std::vector<Vec3>& tangents)
       : spacing_(spacing), cosMaxAngle_(cosMaxAngle), points_(points), tangents_(tangents) {}
 
-  // Appends the vertices of the segment after its start (which the caller has placed).
-  void Sample(const Controls& c, float scale, float magnitude) {
+  // Appends the vertices of the segment after its start (which the caller has placed),
+  // leaving room for at least one vertex of each of the `segmentsAfter` segments to come.
+  void Sample(const Controls& c, float scale, float magnitude, std::size_t segmentsAfter) {
     controls_ = &c;
     scale_ = scale;
     // Rounding of positions this far from the origin must not count as too long a step.
     slack_ = spacing_ * 0.001f + magnitude * 4e-7f;
     // Arc length table on equal parameter steps, fine enough to place equal lengths.
-    const float polygon = glm::length(c[1] - c[0]) + glm::length(c[2] - c[1]) + glm::length(c[3] - c[2]);
-    const std::size_t steps = std::clamp<std::size_t>(static_cast<std::size_t>(std::ceil(polygon / spacing_)) * 4, 16, 4 * kMaxVertices);
+    const double polygon = PolygonLength(c);
+    const std::size_t steps = ClampedCount(std::ceil(polygon / spacing_) * 4.0, 16, 4 * kMaxVertices);
     cumulative_.assign(steps + 1, 0.0f);
     Vec3 previous = c[0];
     for (std::size_t k = 1; k <= steps; ++k) {
@@ -85,7 +106,9 @@ class SegmentSampler {
       previous = p;
     }
     const float arc = cumulative_.back();
-    const std::size_t pieces = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(arc / spacing_ - 1e-4f)));
+    // Room is left for every piece's end vertex and the segments after this one.
+    const std::size_t room = kMaxVertices - std::min(kMaxVertices - 1, points_.size() + segmentsAfter);
+    const std::size_t pieces = ClampedCount(std::ceil(static_cast<double>(arc) / spacing_ - 1e-4), 1, room);
 
     float t0 = 0.0f;
     Vec3 p0 = c[0];
@@ -96,13 +119,13 @@ class SegmentSampler {
       if (j < pieces) {
         const float target = arc * static_cast<float>(j) / static_cast<float>(pieces);
         while (k < steps && cumulative_[k + 1] < target) ++k;
-        const float span = cumulative_[k + 1] - cumulative_[k];
+        const float span = k < steps ? cumulative_[k + 1] - cumulative_[k] : 0.0f;
         const float f = span > 0.0f ? (target - cumulative_[k]) / span : 0.0f;
-        t1 = (static_cast<float>(k) + f) / static_cast<float>(steps);
+        t1 = std::min(1.0f, (static_cast<float>(k) + f) / static_cast<float>(steps));
       }
       const Vec3 p1 = BezierPoint(c, t1);
       const Vec3 d1 = BezierTangent(c, t1, scale_);
-      Refine(t0, p0, d0, t1, p1, d1, 0);
+      Refine(t0, p0, d0, t1, p1, d1, 0, (pieces - j) + segmentsAfter);
       t0 = t1;
       p0 = p1;
       d0 = d1;
@@ -110,8 +133,11 @@ class SegmentSampler {
   }
 
  private:
-  void Refine(float ta, const Vec3& pa, const Vec3& da, float tb, const Vec3& pb, const Vec3& db, int depth) {
-    if (depth < kMaxRefineDepth) {
+  // Places the vertices of one piece, ending with `pb`. `after` vertices must still fit
+  // once this piece is placed; a piece is halved only while the halves fit too.
+  void Refine(float ta, const Vec3& pa, const Vec3& da, float tb, const Vec3& pb, const Vec3& db, int depth,
+              std::size_t after) {
+    if (depth < kMaxRefineDepth && points_.size() + after + 2 <= kMaxVertices) {
       const float tm = 0.5f * (ta + tb);
       const Vec3 dm = BezierTangent(*controls_, tm, scale_);
       const bool tooLong = glm::length(pb - pa) > spacing_ + slack_;
@@ -119,8 +145,8 @@ class SegmentSampler {
                            glm::dot(dm, db) < cosMaxAngle_;
       if (tooLong || tooBent) {
         const Vec3 pm = BezierPoint(*controls_, tm);
-        Refine(ta, pa, da, tm, pm, dm, depth + 1);
-        Refine(tm, pm, dm, tb, pb, db, depth + 1);
+        Refine(ta, pa, da, tm, pm, dm, depth + 1, after + 1);
+        Refine(tm, pm, dm, tb, pb, db, depth + 1, after);
         return;
       }
     }
@@ -227,17 +253,32 @@ bool VertexPath::Build(const BezierPath& path, const VertexPathSettings& setting
                   " anchor(s); at least two are needed");
   }
 
+  if (segments >= kMaxVertices) {
+    SetSingleVertex(path.GetAnchor(0), path.up());
+    RebuildWorld();
+    return Reject("VertexPath::Build: the path has " + std::to_string(segments) + " segments; at most " +
+                  std::to_string(kMaxVertices - 1) + " can be sampled");
+  }
+
   // Keep the vertex count bounded whatever the settings: the control polygon is never
-  // shorter than the curve.
-  float polygon = 0.0f;
-  float extent = 0.0f;
+  // shorter than the curve. Measured in doubles, so far anchors give a finite length.
+  double polygon = 0.0;
+  double extent = 0.0;
   for (std::size_t s = 0; s < segments; ++s) {
     const Controls c = path.GetSegment(s);
-    polygon += glm::length(c[1] - c[0]) + glm::length(c[2] - c[1]) + glm::length(c[3] - c[2]);
-    for (const Vec3& p : c) extent = std::max(extent, glm::length(p));
+    polygon += PolygonLength(c);
+    for (const Vec3& p : c) extent = std::max(extent, glm::length(glm::dvec3(p)));
+  }
+  if (!(extent <= kMaxExtent)) {
+    SetSingleVertex(path.GetAnchor(0), path.up());
+    RebuildWorld();
+    char reach[32];
+    const auto written = std::to_chars(reach, reach + sizeof reach, extent, std::chars_format::scientific, 1);
+    return Reject("VertexPath::Build: the path reaches " + std::string(reach, written.ptr) +
+                  " units from the origin, more than the 1e+18 a path may span");
   }
   // Floats far from the origin cannot resolve steps much finer than this anyway.
-  const float finest = std::max(polygon / static_cast<float>(kMaxVertices), extent * 2e-5f);
+  const float finest = static_cast<float>(std::max(polygon / static_cast<double>(kMaxVertices), extent * 2e-5));
   if (settings_.maxSpacing < finest) {
     const float spacing = finest;
     ok = Reject("VertexPath::Build: maxSpacing " + FormatFloat(settings_.maxSpacing) + " is too fine for this path (more than " +
@@ -254,7 +295,7 @@ bool VertexPath::Build(const BezierPath& path, const VertexPathSettings& setting
 
   for (std::size_t s = 0; s < segments; ++s) {
     const Controls c = path.GetSegment(s);
-    const float polygonLength = glm::length(c[1] - c[0]) + glm::length(c[2] - c[1]) + glm::length(c[3] - c[2]);
+    const float polygonLength = static_cast<float>(PolygonLength(c));
     const float scale = std::max(polygonLength, 1e-30f);
     const float magnitude = std::max({1.0f, glm::length(c[0]), glm::length(c[3])});
     if (polygonLength <= 1e-6f * magnitude) {
@@ -273,7 +314,7 @@ bool VertexPath::Build(const BezierPath& path, const VertexPathSettings& setting
       if (glm::length(mean) > 1e-3f) tangents.back() = glm::normalize(mean);
     }
     segmentBegin[s] = points.size() - 1;
-    sampler.Sample(c, scale, magnitude);
+    sampler.Sample(c, scale, magnitude, segments - 1 - s);
     vertexSegment.resize(points.size(), s);
     segmentEnd[s] = points.size() - 1;
   }

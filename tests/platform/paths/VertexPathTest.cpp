@@ -369,6 +369,66 @@ TEST(VertexPathTest, BadSettingsFallBackWithAMessage) {
   EXPECT_NEAR(path.length(), 10.0f, 1e-2f);
 }
 
+// Anchors and settings that would make the sampling run without end or convert a
+// non-finite length into a count: each build ends quickly, within the vertex cap, with a
+// message where the path could not be sampled as asked.
+struct HostileShape {
+  const char* label;
+  std::vector<Vec3> anchors;
+  VertexPathSettings settings;
+  bool closed;
+  bool sampled;  // false: refused, drawn as one vertex
+};
+
+void PrintTo(const HostileShape& c, std::ostream* os) { *os << c.label; }
+
+class VertexPathHostileTest : public ::testing::TestWithParam<HostileShape> {};
+
+TEST_P(VertexPathHostileTest, BuildsWithinTheVertexCapOrRefuses) {
+  const HostileShape& c = GetParam();
+  VertexPath path;
+  const bool built = path.Build(BezierPath(c.anchors, c.closed), c.settings);
+  EXPECT_FALSE(built) << "each of these shapes is corrected or refused with a message";
+  EXPECT_FALSE(path.lastError().empty());
+  EXPECT_LE(path.vertexCount(), 250000u);
+  EXPECT_TRUE(std::isfinite(path.length())) << path.length();
+  if (c.sampled) {
+    EXPECT_GT(path.vertexCount(), 1u);
+    EXPECT_GT(path.length(), 0.0f);
+  } else {
+    EXPECT_EQ(path.vertexCount(), 1u);
+  }
+  for (float d : {0.0f, path.length() * 0.5f, -1e30f, std::numeric_limits<float>::quiet_NaN()}) {
+    const Vec3 p = path.GetPointAtDistance(d);
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << d;
+  }
+}
+
+std::vector<Vec3> Zigzag(int count, float step) {
+  std::vector<Vec3> out;
+  for (int i = 0; i < count; ++i) out.emplace_back(static_cast<float>(i) * step, (i % 2) ? step : 0.0f, 0.0f);
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, VertexPathHostileTest,
+    ::testing::Values(
+        HostileShape{"anchors_at_1e20", {{0, 0, 0}, {1e20f, 0, 0}, {1e20f, 1e20f, 0}}, {}, false, false},
+        HostileShape{"anchors_at_float_max", {{-3e38f, 0, 0}, {3e38f, 3e38f, 3e38f}}, {}, true, false},
+        HostileShape{"far_anchors_within_reach", {{0, 0, 0}, {1e17f, 0, 0}, {1e17f, 1e17f, 0}}, {}, false, true},
+        HostileShape{"tight_zigzag_with_the_finest_angle", Zigzag(4000, 0.01f), {1e-3f, 0.0f}, false, true},
+        HostileShape{"long_zigzag_with_a_fine_spacing", Zigzag(9000, 1e6f), {1e-3f, 0.05f}, true, true}),
+    [](const ::testing::TestParamInfo<HostileShape>& info) { return std::string(info.param.label); });
+
+TEST(VertexPathTest, MoreSegmentsThanTheVertexCapAreRefused) {
+  std::vector<Vec3> anchors;
+  for (int i = 0; i < 250001; ++i) anchors.emplace_back(static_cast<float>(i), 0.0f, 0.0f);
+  VertexPath path;
+  EXPECT_FALSE(path.Build(BezierPath(anchors)));
+  EXPECT_NE(path.lastError().find("250000 segments"), std::string::npos) << path.lastError();
+  EXPECT_EQ(path.vertexCount(), 1u);
+}
+
 TEST(VertexPathTest, RemembersTheVersionItWasBuiltFrom) {
   BezierPath shape = MakeStraight();
   VertexPath path;
