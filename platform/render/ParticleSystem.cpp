@@ -77,10 +77,13 @@ void ParticleSystem::EmitDue(double from, double to, bool includeStart) {
     const double t = burst.time;
     if ((includeStart ? t >= from : t > from) && t <= to) Emit(burst.count);
   }
-  emissionCarry_ += std::max(0.0, static_cast<double>(emission.rateOverTime)) * (to - from);
+  const double rate = std::isfinite(emission.rateOverTime) ? std::max(0.0, static_cast<double>(emission.rateOverTime)) : 0.0;
+  emissionCarry_ += rate * (to - from);
   const double whole = std::floor(emissionCarry_ + kEmitEpsilon);
   emissionCarry_ = std::max(0.0, emissionCarry_ - whole);
-  Emit(static_cast<int>(whole));
+  // Never more than there is room for: a rate set from code may ask for more than an int holds.
+  const double room = std::max(0.0, static_cast<double>(main.maxParticles) - static_cast<double>(particles_.size()));
+  Emit(static_cast<int>(std::min(whole, room)));
 }
 
 void ParticleSystem::Simulate(float seconds) {
@@ -100,6 +103,14 @@ void ParticleSystem::Simulate(float seconds) {
     const double duration = std::max(static_cast<double>(main.duration), 1e-3);
     double from = cycleTime_;
     double to = cycleTime_ + seconds;
+    // A step over many cycles (a warm-up from code; a frame is at most 0.1 s) runs the last
+    // 64 only: what the earlier ones would emit is dropped, so the step ends in bounded time.
+    constexpr double kMostCycles = 64;
+    if (main.loop && to / duration > kMostCycles) {
+      from = 0.0;
+      to = duration * (kMostCycles - 1) + std::fmod(to, duration);
+      freshCycle_ = true;
+    }
     while (to >= duration) {
       EmitDue(from, duration, freshCycle_);
       freshCycle_ = false;

@@ -191,6 +191,24 @@ TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticles) {
   EXPECT_EQ(positions(), positions());
 }
 
+// Settings from code beyond what data accepts: a rate whose count overflows an int, a step
+// over billions of cycles. Emission stops at the cap and the step ends.
+TEST_F(ParticleSystemTest, HugeRatesAndStepsStayWithinTheCap) {
+  ParticleSystem* ps = Make([](ParticleSystem& s) {
+    s.main.maxParticles = 500;
+    s.main.duration = 0.001f;
+    s.main.startLifetime = 3600.0f;
+    s.emission.rateOverTime = 1e12f;
+  });
+  RunFrames(2);
+  EXPECT_EQ(ps->particleCount(), 500u);
+  ps->Clear();
+  ps->Simulate(1e9f);
+  EXPECT_EQ(ps->particleCount(), 500u);
+  EXPECT_TRUE(ps->isPlaying());
+  EXPECT_LT(ps->time(), 0.001f);
+}
+
 TEST_F(ParticleSystemTest, ModulesLoadFromDataRecords) {
   const TypeInfo* type = engine().registry().Find("ParticleSystem");
   ASSERT_NE(type, nullptr);
