@@ -31,7 +31,8 @@ void AdsService::Raise(const AdEvent& event) {
   for (const Entry& e : handlers_)
     if (e.kind == event.kind) matching.emplace_back(e.id, e.handler);
   for (auto& [id, handler] : matching) {
-    const bool stillThere = std::any_of(handlers_.begin(), handlers_.end(), [&](const Entry& e) { return e.id == id; });
+    const std::uint64_t wanted = id;  // a structured binding is not captured by every compiler
+    const bool stillThere = std::any_of(handlers_.begin(), handlers_.end(), [&](const Entry& e) { return e.id == wanted; });
     if (stillThere) handler(event);
   }
 }
