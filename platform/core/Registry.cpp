@@ -181,7 +181,7 @@ std::string LinkToTransform(Object* target, Object*& out) {
 }
 
 std::string MissingComponent(const GameObject& owner, const std::string& typeName) {
-  return "object \"" + owner.name() + "\" has no " + typeName + " component";
+  return "object " + QuoteForMessage(owner.name(), 64) + " has no " + typeName + " component";
 }
 
 std::string ShortTypeName(const std::type_info& type) {
@@ -275,8 +275,8 @@ std::string AssignRecord(void* target, const TypeInfo& type, const FieldValue& v
   if (!map) return std::string("expected a table of ") + type.name + " fields, found " + value.KindName();
   for (const auto& [key, item] : *map) {
     const FieldInfo* field = type.FindField(key);
-    if (!field) return "unknown field \"" + key + "\" of " + type.name;
-    if (field->use != FieldUse::Designer) return "field \"" + key + "\" of " + type.name + " is not set from data";
+    if (!field) return "unknown field " + QuoteForMessage(key, 64) + " of " + type.name;
+    if (field->use != FieldUse::Designer) return "field " + QuoteForMessage(key, 64) + " of " + type.name + " is not set from data";
     std::string error = field->assign(target, item);
     if (!error.empty()) return key + ": " + error;
   }

@@ -22,6 +22,7 @@
 
 #include "platform/core/FieldValue.h"
 #include "platform/core/Ref.h"
+#include "platform/math/Text.h"
 #include "platform/math/Types.h"
 
 namespace platform {
@@ -310,7 +311,7 @@ template <class M> std::string Assign(M& member, const FieldValue& value,
           member = static_cast<M>(number);
           return {};
         }
-      return "no value named \"" + *s + "\"";
+      return "no value named " + QuoteForMessage(*s, 64);
     }
     double d = 0;
     std::string error = AssignNumber(value, d);

@@ -15,6 +15,7 @@
 #include "platform/data/Json.h"
 #include "platform/data/TemplateCopy.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/Text.h"
 
 namespace platform {
 namespace {
@@ -29,7 +30,22 @@ struct Fault {
 
 [[noreturn]] void Fail(std::string message) { throw Fault{std::move(message)}; }
 
-std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// What a message quotes of a data file's keys, values and names: at most this many bytes,
+// control characters escaped (a 10 MB key is not echoed, and no escape sequence reaches a
+// terminal). Object paths, which join names, may be longer.
+constexpr std::size_t kQuotedBytes = 64;
+constexpr std::size_t kQuotedPathBytes = 160;
+// Folder names come from the file system, not from a file's text: quoted whole.
+constexpr std::size_t kQuotedFolderBytes = 4096;
+
+std::string Quote(std::string_view text) { return QuoteForMessage(text, kQuotedBytes); }
+std::string QuotePath(std::string_view path) { return QuoteForMessage(path, kQuotedPathBytes); }
+std::string QuoteFolder(const fs::path& folder) { return QuoteForMessage(folder.generic_string(), kQuotedFolderBytes); }
+
+// True for a short text of printable ASCII, which a message may show without quotes.
+bool IsPlainName(std::string_view text) {
+  return text.size() <= kQuotedBytes && std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
 
 std::string Join(const std::string& parentPath, const std::string& name) {
   return parentPath.empty() ? name : parentPath + "/" + name;
@@ -141,7 +157,7 @@ class Builder {
   void Run() {
     std::error_code ec;
     if (!fs::is_directory(directory_, ec)) {
-      Fail("assets folder " + Quote(directory_.generic_string()) + " does not exist or is not a folder");
+      Fail("assets folder " + QuoteFolder(directory_) + " does not exist or is not a folder");
     }
     out_.scene = std::make_unique<Scene>(registry_, Scene::Kind::Templates, "Templates");
     Discover();
@@ -163,7 +179,7 @@ class Builder {
   // ---- Files ----
 
   void Discover() {
-    const std::string folderText = Quote(directory_.generic_string());
+    const std::string folderText = QuoteFolder(directory_);
     std::error_code ec;
     fs::recursive_directory_iterator it(directory_, ec);
     if (ec) Fail("assets folder " + folderText + " cannot be read: " + ec.message());
@@ -273,7 +289,7 @@ class Builder {
   }
 
   static std::string Prefix(const Unit& unit, const std::string& objectPath) {
-    return unit.display + ": object " + Quote(objectPath);
+    return unit.display + ": object " + QuotePath(objectPath);
   }
 
   void BuildScene(Unit& unit) {
@@ -633,9 +649,9 @@ class Builder {
       if (child->name() != name) continue;
       if (count++ == 0) out = child;
     }
-    if (count == 0) return what + " refers to nothing: " + Quote(parentPath) + " has no child " + Quote(name);
+    if (count == 0) return what + " refers to nothing: " + QuotePath(parentPath) + " has no child " + Quote(name);
     if (count > 1) {
-      return what + " is ambiguous: " + Quote(parentPath) + " has " + std::to_string(count) + " children named " + Quote(name);
+      return what + " is ambiguous: " + QuotePath(parentPath) + " has " + std::to_string(count) + " children named " + Quote(name);
     }
     return {};
   }
@@ -693,7 +709,8 @@ class Builder {
             return {};
           }
         }
-        return what + " refers to nothing: there is no " + folder + "/" + asset + ".json";
+        const std::string file = folder + "/" + asset + ".json";
+        return what + " refers to nothing: there is no " + (IsPlainName(file) ? file : std::string("such file"));
       }
     }
     const auto found = templates_.find(name);
@@ -805,7 +822,7 @@ bool AssetLoader::Load(Registry& registry, const std::filesystem::path& director
     error = fault.message;
     return false;
   } catch (const std::exception& e) {
-    error = "assets folder " + Quote(directory.generic_string()) + ": " + e.what();
+    error = "assets folder " + QuoteFolder(directory) + ": " + e.what();
     return false;
   }
   out = std::move(fresh);

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/ReadFile.h"
+#include "platform/math/Text.h"
 
 namespace platform {
 namespace {
@@ -38,6 +39,26 @@ std::string WithoutExceptionId(const char* what) {
     if (close != std::string::npos) message.erase(0, close + 2);
   }
   return message;
+}
+
+// How much of a key or of the text read last a message quotes.
+constexpr std::size_t kQuotedBytes = 64;
+
+// nlohmann's "...; last read: '<token>'; expected ..." with the token quoted as every
+// message quotes data: a short prefix, control characters escaped (a text of 10 MB with a
+// bad character at its end is the token).
+std::string WithShortToken(std::string message) {
+  constexpr std::string_view kLastRead = "last read: '";
+  const auto open = message.find(kLastRead);
+  if (open == std::string::npos) return message;
+  const std::size_t start = open + kLastRead.size();
+  std::size_t close = message.rfind("'; expected");
+  if (close == std::string::npos || close < start) {
+    if (message.size() <= start || message.back() != '\'') return message;
+    close = message.size() - 1;
+  }
+  const std::string token = message.substr(start, close - start);
+  return message.substr(0, open) + "last read: " + QuoteForMessage(token, kQuotedBytes) + message.substr(close + 1);
 }
 
 // The byte offset (from 1) of the bracket that opens level `maxDepth + 1`, skipping texts
@@ -197,7 +218,7 @@ bool ParseJson(std::string_view text, Json& out, std::string& error, JsonErrorDe
     if (detail == JsonErrorDetail::Full) {
       const auto column = f.message.find("column ");
       const auto colon = column == std::string::npos ? column : f.message.find(": ", column);
-      if (colon != std::string::npos) error += f.message.substr(colon);
+      if (colon != std::string::npos) error += WithShortToken(f.message.substr(colon));
     }
     return false;
   }
@@ -206,7 +227,7 @@ bool ParseJson(std::string_view text, Json& out, std::string& error, JsonErrorDe
     return false;
   }
   if (builder.repeated) {
-    error = detail == JsonErrorDetail::Full ? "key \"" + *builder.repeated + "\" appears twice in one object"
+    error = detail == JsonErrorDetail::Full ? "key " + QuoteForMessage(*builder.repeated, kQuotedBytes) + " appears twice in one object"
                                             : std::string("a key appears twice in one object");
     return false;
   }

@@ -105,6 +105,79 @@ const LimitCase kLimits[] = {
      "templates/A.json: object \"A/Block\": component Pixel: field \"speed\": expected a number, found a table"},
 };
 
+// ---- Keys and values too long to echo, or holding control characters ----
+
+// `count` copies of `c`, and how a message shows such a text: its first 64 bytes.
+std::string Long(std::size_t count, char c = 'x') { return std::string(count, c); }
+std::string Shown(std::size_t count, char c = 'x') {
+  return "\"" + std::string(64, c) + "...\" (" + std::to_string(count) + " bytes)";
+}
+constexpr std::size_t kTenMegabytes = std::size_t{10} << 20;
+
+const LimitCase kLongTexts[] = {
+    {"unknown key of 10 MB",
+     [] { return std::vector<std::pair<std::string, std::string>>{{"templates/A.json", "{ \"" + Long(kTenMegabytes) + "\": 1 }"}}; },
+     "templates/A.json: object \"A\": unknown key " + Shown(kTenMegabytes)},
+    {"unknown key in a scene",
+     [] { return std::vector<std::pair<std::string, std::string>>{{"scenes/Main.json", "{ \"objects\": [], \"" + Long(100000) + "\": 1 }"}}; },
+     "scenes/Main.json: unknown key " + Shown(100000)},
+    {"unknown field",
+     [] { return std::vector<std::pair<std::string, std::string>>{
+              {"templates/A.json", "{ \"components\": [{ \"type\": \"Pixel\", \"" + Long(100000) + "\": 1 }] }"}}; },
+     "templates/A.json: object \"A\": component Pixel: unknown field " + Shown(100000)},
+    {"unknown field of a record",
+     [] { return std::vector<std::pair<std::string, std::string>>{
+              {"templates/A.json", "{ \"components\": [{ \"type\": \"Linker\", \"route\": [{ \"" + Long(100000) + "\": 1 }] }] }"}}; },
+     "templates/A.json: object \"A\": component Linker: field \"route\": element 0: unknown field " + Shown(100000) + " of Waypoint"},
+    {"unknown component type",
+     [] { return std::vector<std::pair<std::string, std::string>>{
+              {"templates/A.json", "{ \"components\": [{ \"type\": \"" + Long(100000) + "\" }] }"}}; },
+     "templates/A.json: object \"A\": component " + Shown(100000) + ": unknown component type"},
+    {"unknown choice name",
+     [] { return std::vector<std::pair<std::string, std::string>>{
+              {"templates/A.json", "{ \"components\": [{ \"type\": \"Pixel\", \"mode\": \"" + Long(100000) + "\" }] }"}}; },
+     "templates/A.json: object \"A\": component Pixel: field \"mode\": no value named " + Shown(100000)},
+    {"text where a reference goes",
+     [] { return std::vector<std::pair<std::string, std::string>>{
+              {"templates/A.json", "{ \"components\": [{ \"type\": \"Linker\", \"first\": \"" + Long(100000) + "\" }] }"}}; },
+     "templates/A.json: object \"A\": component Linker: field \"first\": expected a reference (\"#Child/Name\" or "
+     "\"@folder/Name\"), found the text " + Shown(100000)},
+    {"reference to a missing asset",
+     [] { return std::vector<std::pair<std::string, std::string>>{
+              {"templates/A.json", "{ \"components\": [{ \"type\": \"Pixel\", \"material\": \"@materials/" + Long(100000) + "\" }] }"}}; },
+     "templates/A.json: object \"A\": component Pixel: field \"material\": \"@materials/" + Long(53) + "...\" (100011 bytes) "
+     "refers to nothing: there is no such file"},
+    {"missing nested template",
+     [] { return std::vector<std::pair<std::string, std::string>>{
+              {"templates/A.json", "{ \"children\": [{ \"name\": \"B\", \"template\": \"" + Long(100000) + "\" }] }"}}; },
+     "templates/A.json: object \"A/B\": field \"template\": there is no template " + Shown(100000)},
+    {"set key",
+     [] { return std::vector<std::pair<std::string, std::string>>{
+              kBlock, {"templates/A.json", "{ \"children\": [{ \"template\": \"templates/Block\", \"set\": { \"" + Long(100000) +
+                                               "\": 1 } }] }"}}; },
+     "templates/A.json: object \"A/Block\": set " + Shown(100000) + ": " + Shown(100000) +
+     " is neither Type.field nor one of the object's active, tag, position, rotation and scale"},
+    {"name in an object path",
+     [] { return std::vector<std::pair<std::string, std::string>>{
+              {"templates/A.json", "{ \"children\": [{ \"name\": \"" + Long(100000) + "\", \"positon\": [0, 0, 0] }] }"}}; },
+     "templates/A.json: object \"A/" + Long(158) + "...\" (100002 bytes): unknown key \"positon\""},
+    {"repeated key",
+     [] { return std::vector<std::pair<std::string, std::string>>{
+              {"templates/A.json", "{ \"" + Long(100000) + "\": 1, \"" + Long(100000) + "\": 2 }"}}; },
+     "templates/A.json: key " + Shown(100000) + " appears twice in one object"},
+    {"text read last by a parse error",
+     [] { return std::vector<std::pair<std::string, std::string>>{{"templates/A.json", "{ \"a\": \"" + Long(100000) + "\x01\" }"}}; },
+     "templates/A.json: parse error at line 1, column 100009: syntax error while parsing value - invalid string: control "
+     "character U+0001 (SOH) must be escaped to \\u0001; last read: \"\\\"" + Long(63) + "...\" (100009 bytes)"},
+    {"escape sequence in a key",
+     [] { return std::vector<std::pair<std::string, std::string>>{{"templates/A.json", R"({ "\u001b[31mred\u001b[0m": 1 })"}}; },
+     R"(templates/A.json: object "A": unknown key "\x1B[31mred\x1B[0m")"},
+    {"line break and tab in a field name",
+     [] { return std::vector<std::pair<std::string, std::string>>{
+              {"templates/A.json", R"({ "components": [{ "type": "Pixel", "spe\ned\t": 1 }] })"}}; },
+     R"(templates/A.json: object "A": component Pixel: unknown field "spe\ned\t")"},
+};
+
 class AssetLoaderLimitTest : public testing::EngineFixture, public ::testing::WithParamInterface<LimitCase> {
  protected:
   AssetLoaderLimitTest() { datatest::RegisterTestTypes(engine().registry()); }
@@ -119,16 +192,18 @@ TEST_P(AssetLoaderLimitTest, FailsWithOneShortMessage) {
   std::string error;
   ASSERT_FALSE(store.Load(error));
   EXPECT_EQ(error, folder.path().generic_string() + "/" + c.message);
+  EXPECT_LT(error.size(), folder.path().generic_string().size() + 600) << "a short message";
   EXPECT_EQ(Object::LiveCount(), live) << "nothing of the failed load survives";
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, AssetLoaderLimitTest, ::testing::ValuesIn(kLimits),
-                         [](const ::testing::TestParamInfo<LimitCase>& info) {
-                           std::string name;
-                           for (const char* p = info.param.label; *p; ++p)
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return name;
-                         });
+std::string CaseName(const ::testing::TestParamInfo<LimitCase>& info) {
+  std::string name;
+  for (const char* p = info.param.label; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, AssetLoaderLimitTest, ::testing::ValuesIn(kLimits), CaseName);
+INSTANTIATE_TEST_SUITE_P(LongTexts, AssetLoaderLimitTest, ::testing::ValuesIn(kLongTexts), CaseName);
 
 class AssetLoaderSizeTest : public testing::EngineFixture {
  protected:
