@@ -201,6 +201,21 @@ TEST(BuildSettingsTest, AHugeUnknownKeyIsRefusedAtOnceWithoutBeingQuoted) {
   EXPECT_EQ(error.find("QQQQ"), std::string::npos);
 }
 
+TEST(BuildSettingsTest, NestingTooDeepIsRefusedByTheParseWithItsPosition) {
+  TempFolder folder;
+  const auto path = folder.path() / "build.json";
+  const std::string prefix = "build settings \"" + path.generic_string() + "\": ";
+  BuildSettings settings;
+  std::string error;
+  // 30,000 lists fit in the file's 64 KiB; the value starts at line 7, column 16.
+  folder.Write("build.json", ToJson(GoodValues(), "bannerIos", std::string(30000, '[') + std::string(30000, ']')));
+  EXPECT_FALSE(LoadBuildSettings(path, settings, error));
+  EXPECT_EQ(error, prefix + "parse error at line 7, column 1015: lists and tables nest deeper than 1000 levels");
+  // 50,000 do not: read from elsewhere, the text is refused by the parse all the same.
+  EXPECT_FALSE(ParseBuildSettings(std::string(50000, '[') + std::string(50000, ']'), path, settings, error));
+  EXPECT_EQ(error, prefix + "parse error at line 1, column 1001: lists and tables nest deeper than 1000 levels");
+}
+
 TEST(BuildSettingsTest, WhatIsNotARegularFileIsRefusedByName) {
   TempFolder folder;
   BuildSettings settings;
