@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -197,8 +198,19 @@ std::string ShortTypeName(const std::type_info& type) {
 }
 
 std::string ShowNumber(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.9g", value);
+  // The fewest digits that give the number back, as the member holds it: a float member's
+  // 1e20 is 1.00000002e20 as a double but reads "1e+20"; 2147483647 keeps all its digits.
+  char shortest[40];
+  const bool isFloat = std::isfinite(value) && static_cast<double>(static_cast<float>(value)) == value;
+  const auto written = isFloat ? std::to_chars(shortest, shortest + sizeof shortest, static_cast<float>(value),
+                                               std::chars_format::scientific)
+                               : std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::scientific);
+  if (written.ec != std::errc()) return "nan";
+  int digits = 0;
+  for (const char* c = shortest; c < written.ptr && *c != 'e'; ++c) digits += (*c >= '0' && *c <= '9') ? 1 : 0;
+  *written.ptr = '\0';
+  char text[48];
+  std::snprintf(text, sizeof text, "%.*g", std::max(digits, 9), std::strtod(shortest, nullptr));
   return text;
 }
 

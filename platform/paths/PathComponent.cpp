@@ -8,12 +8,12 @@ namespace platform {
 
 void PathHandle::Describe(Fields<PathHandle>& f) {
   f.Field("anchor", &PathHandle::anchor).Range(0, kMaxPathAnchors - 1)
-      .Field("in", &PathHandle::in)
-      .Field("out", &PathHandle::out);
+      .Field("in", &PathHandle::in).Range(-kMaxPathCoordinate, kMaxPathCoordinate)
+      .Field("out", &PathHandle::out).Range(-kMaxPathCoordinate, kMaxPathCoordinate);
 }
 
 void PathComponent::Describe(Fields<PathComponent>& f) {
-  f.Field("anchors", &PathComponent::anchors).MaxCount(kMaxPathAnchors)
+  f.Field("anchors", &PathComponent::anchors).MaxCount(kMaxPathAnchors).Range(-kMaxPathCoordinate, kMaxPathCoordinate)
       .Field("handles", &PathComponent::handles).MaxCount(kMaxPathAnchors)
       .Field("rolls", &PathComponent::rolls).MaxCount(kMaxPathAnchors)
       .Field("closed", &PathComponent::closed)

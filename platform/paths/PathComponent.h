@@ -12,11 +12,15 @@ namespace platform {
 
 /// The most anchors (and handles, and rolls) a path states.
 inline constexpr double kMaxPathAnchors = 10000;
+/// The farthest an anchor or a handle lies from the object, local units on each axis: far
+/// enough for any track, near enough that lengths along the path stay measurable.
+inline constexpr double kMaxPathCoordinate = 1e6;
 
 /// Explicit control handles of one anchor, as offsets from it (local units).
 struct PathHandle {
   /// The anchor's index (0..9999, and one of the path's anchors).
   int anchor = 0;
+  /// Offsets of the incoming and outgoing handle, local units (-1e6..1e6 each).
   Vec3 in{0.0f};
   Vec3 out{0.0f};
   static void Describe(Fields<PathHandle>& f);
@@ -27,7 +31,7 @@ struct PathHandle {
 /// the object's world pose changes, never per query.
 class PathComponent : public Component {
  public:
-  /// Anchor points, local units; at least two make a path (at most 10000).
+  /// Anchor points, local units (-1e6..1e6 each); at least two make a path (at most 10000).
   std::vector<Vec3> anchors;
   /// Explicit handles, each for one of the anchors; anchors without one get smooth
   /// automatic handles.

@@ -13,6 +13,8 @@
 
 #include "platform/data/AssetStore.h"
 #include "platform/data/Json.h"
+#include "platform/paths/PathComponent.h"
+#include "platform/render/ParticleSystem.h"
 #include "tests/platform/data/DataTestSupport.h"
 #include "tests/support/EngineFixture.h"
 
@@ -178,9 +180,49 @@ const LimitCase kLongTexts[] = {
      R"(templates/A.json: object "A": component Pixel: unknown field "spe\ned\t")"},
 };
 
+// ---- Numbers that become counts and sizes, each held to its field's stated cap ----
+
+std::vector<std::pair<std::string, std::string>> Component(const std::string& component) {
+  return {{"templates/A.json", "{ \"components\": [" + component + "] }"}};
+}
+
+const LimitCase kValueCaps[] = {
+    {"path anchors at 1e20",
+     [] { return Component(R"({ "type": "PathComponent", "anchors": [[0, 0, 0], [1e20, 0, 0]] })"); },
+     "templates/A.json: object \"A\": component PathComponent: field \"anchors\": element 1: x: must be "
+     "-1000000..1000000, found 1e+20"},
+    {"path handle at 1e20",
+     [] { return Component(R"({ "type": "PathComponent", "anchors": [[0, 0, 0], [1, 0, 0]], "handles": [{ "anchor": 0, "out": [0, -1e20, 0] }] })"); },
+     "templates/A.json: object \"A\": component PathComponent: field \"handles\": element 0: out: y: must be "
+     "-1000000..1000000, found -1e+20"},
+    {"particle cap of 2147483647",
+     [] { return Component(R"({ "type": "ParticleSystem", "main": { "maxParticles": 2147483647 }, "emission": { "rateOverTime": 100000 } })"); },
+     "templates/A.json: object \"A\": component ParticleSystem: field \"main\": maxParticles: must be 0..100000, found 2147483647"},
+    {"emission rate of 1e12",
+     [] { return Component(R"({ "type": "ParticleSystem", "emission": { "rateOverTime": 1e12 } })"); },
+     "templates/A.json: object \"A\": component ParticleSystem: field \"emission\": rateOverTime: must be 0..100000, found 1e+12"},
+    {"burst count of 1e12",
+     [] { return Component(R"({ "type": "ParticleSystem", "emission": { "bursts": [{ "count": 1e12 }] } })"); },
+     "templates/A.json: object \"A\": component ParticleSystem: field \"emission\": bursts: element 0: count: the number is "
+     "out of range"},
+    {"choice given 1e20",
+     [] { return Component(R"({ "type": "ParticleSystem", "shape": { "shapeType": 1e20 } })"); },
+     "templates/A.json: object \"A\": component ParticleSystem: field \"shape\": shapeType: 1e+20 is not one of Sphere (0), "
+     "Circle (1)"},
+    {"choice given 99",
+     [] { return Component(R"({ "type": "ParticleSystem", "main": { "simulationSpace": 99 } })"); },
+     "templates/A.json: object \"A\": component ParticleSystem: field \"main\": simulationSpace: 99 is not one of Local (0), "
+     "World (1)"},
+};
+
 class AssetLoaderLimitTest : public testing::EngineFixture, public ::testing::WithParamInterface<LimitCase> {
  protected:
-  AssetLoaderLimitTest() { datatest::RegisterTestTypes(engine().registry()); }
+  AssetLoaderLimitTest() {
+    datatest::RegisterTestTypes(engine().registry());
+    // Engine types whose numbers become counts and sizes (the test types keep "Material").
+    engine().registry().Add<PathComponent>("PathComponent");
+    engine().registry().Add<ParticleSystem>("ParticleSystem");
+  }
 };
 
 TEST_P(AssetLoaderLimitTest, FailsWithOneShortMessage) {
@@ -203,6 +245,7 @@ std::string CaseName(const ::testing::TestParamInfo<LimitCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, AssetLoaderLimitTest, ::testing::ValuesIn(kLimits), CaseName);
+INSTANTIATE_TEST_SUITE_P(ValueCaps, AssetLoaderLimitTest, ::testing::ValuesIn(kValueCaps), CaseName);
 INSTANTIATE_TEST_SUITE_P(LongTexts, AssetLoaderLimitTest, ::testing::ValuesIn(kLongTexts), CaseName);
 
 class AssetLoaderSizeTest : public testing::EngineFixture {
