@@ -7,43 +7,19 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 
 #include "platform/core/Log.h"
+#include "platform/ui/FontBake.h"
 
 namespace platform {
 namespace {
 
-// The baked characters: printable ASCII and printable Latin-1.
-constexpr int kAsciiFirst = 32;
-constexpr int kAsciiCount = 95;
-constexpr int kLatinFirst = 160;
-constexpr int kLatinCount = 96;
-constexpr int kAtlasWidth = 1024;
-constexpr int kAtlasHeight = 512;  // the 191 glyphs at 64 px take about 310 rows
+static_assert(Font::kBakeSize == font_bake::kBakeSize);
+
+using font_bake::kAtlasHeight;
+using font_bake::kAtlasWidth;
 constexpr int kNewline = -1;  // slot of a line break in decoded text
-
-std::uint32_t ReadU32(const std::vector<unsigned char>& d, std::size_t at) {
-  return (std::uint32_t{d[at]} << 24) | (std::uint32_t{d[at + 1]} << 16) | (std::uint32_t{d[at + 2]} << 8) | d[at + 3];
-}
-
-// stb_truetype trusts the file's table directory; check that every table lies inside the
-// data before handing it over, so a truncated or foreign file is refused instead of read
-// out of bounds.
-bool TablesInBounds(const std::vector<unsigned char>& d) {
-  if (d.size() < 12) return false;
-  const std::uint32_t tag = ReadU32(d, 0);
-  const bool sfnt = tag == 0x00010000u || tag == 0x74727565u /* true */ || tag == 0x4F54544Fu /* OTTO */;
-  if (!sfnt) return false;
-  const std::size_t tables = (std::size_t{d[4]} << 8) | d[5];
-  if (tables == 0 || 12 + tables * 16 > d.size()) return false;
-  for (std::size_t i = 0; i < tables; ++i) {
-    const std::size_t entry = 12 + i * 16;
-    const std::uint64_t offset = ReadU32(d, entry + 8);
-    const std::uint64_t length = ReadU32(d, entry + 12);
-    if (offset + length > d.size()) return false;
-  }
-  return true;
-}
 
 // Decodes one UTF-8 sequence at `i` (advancing it); malformed bytes give U+FFFD.
 std::uint32_t NextCodePoint(std::string_view s, std::size_t& i) {
@@ -84,8 +60,11 @@ struct Font::Impl {
     bool blank = true;
   };
 
+  // A font baked at run time keeps its file for kerning; the built-in one has a table.
   std::vector<unsigned char> data;
   stbtt_fontinfo info{};
+  std::vector<font_bake::KernPair> kerning;
+  bool builtIn = false;
   float emScale = 0.0f;  // font units to pixels at one pixel per em
   float ascent = 0.0f;   // font units
   float descent = 0.0f;  // font units, positive below the baseline
@@ -93,75 +72,67 @@ struct Font::Impl {
   std::vector<Glyph> glyphs;
   int slotOf[256];
   int question = 0;
+
+  // Kerning between glyph slots `a` and `b`, font units.
+  int Kern(int a, int b) const {
+    if (!builtIn) return stbtt_GetGlyphKernAdvance(&info, glyphs[static_cast<std::size_t>(a)].index,
+                                                   glyphs[static_cast<std::size_t>(b)].index);
+    const font_bake::KernPair key{static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b), 0};
+    const auto it = std::lower_bound(kerning.begin(), kerning.end(), key, [](const auto& x, const auto& y) {
+      return x.first != y.first ? x.first < y.first : x.second < y.second;
+    });
+    return it != kerning.end() && it->first == key.first && it->second == key.second ? it->adjust : 0;
+  }
 };
 
 Font::Font(std::string path) : path_(std::move(path)) {
   auto impl = std::make_unique<Impl>();
-  std::ifstream in(path_, std::ios::binary);
-  if (in) impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in || impl->data.empty()) {
-    Log("Font: cannot read " + path_ + "; text in this font draws nothing");
-    return;
+  font_bake::BakedFont baked;
+  if (path_ == kDefaultPath && font_bake::BuiltInDefault(baked, impl->kerning)) {
+    impl->builtIn = true;
+  } else {
+    std::ifstream in(path_, std::ios::binary);
+    if (in) impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in || impl->data.empty()) {
+      Log("Font: cannot read " + path_ + "; text in this font draws nothing");
+      return;
+    }
+    std::string why;
+    if (!font_bake::Bake(impl->data, impl->info, baked, why)) {
+      Log("Font: " + path_ + " " + why + "; text in this font draws nothing");
+      return;
+    }
   }
-  if (!TablesInBounds(impl->data) || !stbtt_InitFont(&impl->info, impl->data.data(), 0)) {
-    Log("Font: " + path_ + " is not a TrueType font; text in this font draws nothing");
-    return;
-  }
-  impl->emScale = stbtt_ScaleForMappingEmToPixels(&impl->info, 1.0f);
-  int ascent = 0, descent = 0, lineGap = 0;
-  stbtt_GetFontVMetrics(&impl->info, &ascent, &descent, &lineGap);
-  impl->ascent = static_cast<float>(ascent);
-  impl->descent = static_cast<float>(-descent);
-  impl->lineGap = static_cast<float>(lineGap);
-
-  std::vector<unsigned char> alpha(static_cast<std::size_t>(kAtlasWidth) * kAtlasHeight, 0);
-  stbtt_packedchar ascii[kAsciiCount] = {};
-  stbtt_packedchar latin[kLatinCount] = {};
-  stbtt_pack_range ranges[2] = {};
-  ranges[0].font_size = STBTT_POINT_SIZE(kBakeSize);
-  ranges[0].first_unicode_codepoint_in_range = kAsciiFirst;
-  ranges[0].num_chars = kAsciiCount;
-  ranges[0].chardata_for_range = ascii;
-  ranges[1].font_size = STBTT_POINT_SIZE(kBakeSize);
-  ranges[1].first_unicode_codepoint_in_range = kLatinFirst;
-  ranges[1].num_chars = kLatinCount;
-  ranges[1].chardata_for_range = latin;
-  stbtt_pack_context pack;
-  if (!stbtt_PackBegin(&pack, alpha.data(), kAtlasWidth, kAtlasHeight, 0, 1, nullptr)) {
-    Log("Font: cannot start baking " + path_ + "; text in this font draws nothing");
-    return;
-  }
-  stbtt_PackSetOversampling(&pack, 1, 1);
-  const int packed = stbtt_PackFontRanges(&pack, impl->data.data(), 0, ranges, 2);
-  stbtt_PackEnd(&pack);
-  // Glyphs that did not fit keep empty rectangles and draw as nothing.
-  if (!packed) Log("Font: not every glyph of " + path_ + " fits the atlas");
+  if (!baked.complete) Log("Font: not every glyph of " + path_ + " fits the atlas");
+  impl->emScale = baked.emScale;
+  impl->ascent = baked.ascent;
+  impl->descent = baked.descent;
+  impl->lineGap = baked.lineGap;
 
   std::fill(std::begin(impl->slotOf), std::end(impl->slotOf), -1);
-  const auto add = [&](int codePoint, const stbtt_packedchar& c) {
+  for (int slot = 0; slot < font_bake::kGlyphCount; ++slot) {
+    const font_bake::BakedGlyph& c = baked.glyphs[static_cast<std::size_t>(slot)];
     Impl::Glyph g;
     g.uvMin = Vec2(c.x0 / static_cast<float>(kAtlasWidth), c.y0 / static_cast<float>(kAtlasHeight));
     g.uvMax = Vec2(c.x1 / static_cast<float>(kAtlasWidth), c.y1 / static_cast<float>(kAtlasHeight));
     g.offsetMin = Vec2(c.xoff, c.yoff);
     g.offsetMax = Vec2(c.xoff2, c.yoff2);
     g.advance = c.xadvance;
-    g.index = stbtt_FindGlyphIndex(&impl->info, codePoint);
+    g.index = c.index;
     g.blank = c.x1 <= c.x0 || c.y1 <= c.y0;
-    impl->slotOf[codePoint] = static_cast<int>(impl->glyphs.size());
+    impl->slotOf[font_bake::CodePointOf(slot)] = slot;
     impl->glyphs.push_back(g);
-  };
-  for (int i = 0; i < kAsciiCount; ++i) add(kAsciiFirst + i, ascii[i]);
-  for (int i = 0; i < kLatinCount; ++i) add(kLatinFirst + i, latin[i]);
+  }
   impl->question = impl->slotOf[static_cast<int>('?')];
 
   atlas_.width = kAtlasWidth;
   atlas_.height = kAtlasHeight;
-  atlas_.rgba.resize(alpha.size() * 4);
-  for (std::size_t i = 0; i < alpha.size(); ++i) {
+  atlas_.rgba.resize(baked.alpha.size() * 4);
+  for (std::size_t i = 0; i < baked.alpha.size(); ++i) {
     atlas_.rgba[i * 4 + 0] = 255;
     atlas_.rgba[i * 4 + 1] = 255;
     atlas_.rgba[i * 4 + 2] = 255;
-    atlas_.rgba[i * 4 + 3] = alpha[i];
+    atlas_.rgba[i * 4 + 3] = baked.alpha[i];
   }
   impl_ = std::move(impl);
 }
@@ -169,8 +140,11 @@ Font::Font(std::string path) : path_(std::move(path)) {
 Font::~Font() = default;
 
 const Font& Font::Get(const std::string& path) {
+  // Fonts may be asked for from a start-up thread while the window opens.
+  static std::mutex mutex;
   static std::map<std::string, std::unique_ptr<Font>> fonts;
   const std::string& key = path.empty() ? std::string(kDefaultPath) : path;
+  const std::lock_guard<std::mutex> lock(mutex);
   auto it = fonts.find(key);
   if (it == fonts.end()) it = fonts.emplace(key, std::make_unique<Font>(key)).first;
   return *it->second;
@@ -205,8 +179,7 @@ float Font::Step(const std::vector<int>& glyphs, std::size_t i, std::size_t line
   const Impl::Glyph& g = impl_->glyphs[static_cast<std::size_t>(glyphs[i])];
   float step = g.advance * (size / kBakeSize);
   if (i > lineBegin) {
-    const Impl::Glyph& before = impl_->glyphs[static_cast<std::size_t>(glyphs[i - 1])];
-    step += static_cast<float>(stbtt_GetGlyphKernAdvance(&impl_->info, before.index, g.index)) * impl_->emScale * size;
+    step += static_cast<float>(impl_->Kern(glyphs[i - 1], glyphs[i])) * impl_->emScale * size;
   }
   return step;
 }

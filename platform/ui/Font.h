@@ -52,6 +52,10 @@ struct TextLayout {
 /// coverage in alpha) for the printable ASCII and Latin-1 characters; any other character
 /// draws as '?'. Text is UTF-8; '\n' breaks a line. A file that cannot be read or baked
 /// gives an invalid font (one log line when loaded) that measures and draws nothing.
+///
+/// The default font is baked when the program is built (atlas, glyphs and kerning are part of
+/// the library), so loading it reads no file and rasterises nothing; other files are baked
+/// when first loaded. Both bakes give the same atlas and layout.
 class Font {
  public:
   /// DejaVu Sans from the fonts-dejavu-core package.
@@ -67,7 +71,8 @@ class Font {
   Font& operator=(const Font&) = delete;
 
   /// The font of `path` (empty: `kDefaultPath`), loaded on first use and kept for the rest
-  /// of the process, so each file is read, baked and (if broken) logged once.
+  /// of the process, so each file is read, baked and (if broken) logged once. Safe to call
+  /// from any thread.
   static const Font& Get(const std::string& path = {});
 
   /// True when the file was read and baked.

@@ -44,6 +44,32 @@ TEST(FontTest, TheDefaultFontBakesAnAtlasOfWhiteGlyphs) {
   EXPECT_EQ(&Font::Get(Font::kDefaultPath), &font);
 }
 
+TEST(FontTest, TheBuiltInDefaultIsTheSameAsBakingTheFileNow) {
+  // The same file under another name is read and baked at run time.
+  const std::string samePath = "/usr/share/fonts/truetype/dejavu/../dejavu/DejaVuSans.ttf";
+  if (!std::ifstream(samePath)) GTEST_SKIP() << "DejaVu Sans is not installed";
+  LogCapture log;
+  const Font fromFile(samePath);
+  ASSERT_TRUE(fromFile.valid());
+  const Font& builtIn = Dejavu();
+  EXPECT_TRUE(builtIn.atlas().rgba == fromFile.atlas().rgba) << "the atlases differ";
+  EXPECT_EQ(builtIn.LineHeight(40), fromFile.LineHeight(40));
+  EXPECT_EQ(builtIn.Ascent(40), fromFile.Ascent(40));
+  // Kerned pairs, Latin-1 letters and a character outside the atlas.
+  for (const char* text : {"AVATAR To Wa", "Tintrail: niveau d\u00e9j\u00e0 fini", "yT.,\u00c5\u00ff \u4e2d"}) {
+    const TextLayout a = builtIn.Layout(text, Size(37), LayoutRect{{0, 0}, {900, 100}});
+    const TextLayout b = fromFile.Layout(text, Size(37), LayoutRect{{0, 0}, {900, 100}});
+    ASSERT_EQ(a.quads.size(), b.quads.size()) << text;
+    for (std::size_t i = 0; i < a.quads.size(); ++i) {
+      EXPECT_EQ(a.quads[i].min, b.quads[i].min) << text << " glyph " << i;
+      EXPECT_EQ(a.quads[i].uvMax, b.quads[i].uvMax) << text << " glyph " << i;
+    }
+    EXPECT_EQ(builtIn.MeasureWidth(text, 37), fromFile.MeasureWidth(text, 37)) << text;
+  }
+  EXPECT_LT(builtIn.MeasureWidth("AV", 100), builtIn.MeasureWidth("A", 100) + builtIn.MeasureWidth("V", 100))
+      << "kerning pulls A and V together";
+}
+
 TEST(FontTest, WidthGrowsWithTheTextAndTheSize) {
   const Font& font = Dejavu();
   const float one = font.MeasureWidth("8", 40);
