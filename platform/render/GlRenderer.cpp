@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <unordered_map>
 
+#include "platform/core/Log.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Screenshot.h"
@@ -40,6 +41,10 @@ struct MeshVertex {
 };
 
 struct Program {
+  // Built when first needed (`State::Ready`) unless built at creation.
+  const char* vertexSource = nullptr;
+  const char* fragmentSource = nullptr;
+  bool tried = false;
   GLuint id = 0;
   GLint viewProjection = -1;
   GLint cameraPosition = -1;
@@ -251,6 +256,17 @@ struct GlRenderer::State {
     }
   }
 
+  // True when `program` is built, building it on first use. A program that does not build
+  // is tried once, logged, and what it draws is left out.
+  bool Ready(Program& program, const char* what) {
+    if (program.id || program.tried) return program.id != 0;
+    program.tried = true;
+    std::string error;
+    if (!LinkProgram(program, desktop, program.vertexSource, program.fragmentSource, error))
+      Log(std::string("GlRenderer: the ") + what + " shader does not build, so nothing of that kind is drawn: " + error);
+    return program.id != 0;
+  }
+
   void SetFrameUniforms(const Program& p, const RenderFrame& f, const CameraPass& pass) {
     glUseProgram(p.id);
     const glm::mat4 viewProjection = pass.projection * pass.view;
@@ -323,7 +339,7 @@ struct GlRenderer::State {
     DrawMeshBatches(f, pass.transparent, true, stats);
 
     glDisable(GL_CULL_FACE);
-    if (!pass.ribbons.empty()) {
+    if (!pass.ribbons.empty() && Ready(color, "trail")) {
       SetFrameUniforms(color, f, pass);
       Stream(GL_ARRAY_BUFFER, colorVertices, colorVertexCapacity, pass.ribbonVertices.data(),
              pass.ribbonVertices.size() * sizeof(ColorVertex));
@@ -338,7 +354,7 @@ struct GlRenderer::State {
         stats.ribbonTriangles += static_cast<int>(ribbon.indexCount / 3);
       }
     }
-    if (!pass.particles.empty()) {
+    if (!pass.particles.empty() && Ready(particle, "particle")) {
       SetFrameUniforms(particle, f, pass);
       glUniform3f(particle.right, pass.right.x, pass.right.y, pass.right.z);
       glUniform3f(particle.up, pass.up.x, pass.up.y, pass.up.z);
@@ -402,10 +418,15 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     return fail(std::string("GL 3.3 core or GLES 3.0 needed, the context has ") + version);
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   state->description = std::string(version) + " / " + (renderer ? renderer : "unknown renderer");
+  // Meshes and the UI are in nearly every frame and are built now, so a driver that cannot
+  // build them fails here; particles and trails wait for their first draw (the driver's
+  // compile is a good part of the time to the first frame).
   std::string reason;
+  state->particle.vertexSource = gl_shaders::kParticleVertex;
+  state->particle.fragmentSource = gl_shaders::kParticleFragment;
+  state->color.vertexSource = gl_shaders::kColorVertex;
+  state->color.fragmentSource = gl_shaders::kColorFragment;
   if (!LinkProgram(state->mesh, state->desktop, gl_shaders::kMeshVertex, gl_shaders::kMeshFragment, reason) ||
-      !LinkProgram(state->particle, state->desktop, gl_shaders::kParticleVertex, gl_shaders::kParticleFragment, reason) ||
-      !LinkProgram(state->color, state->desktop, gl_shaders::kColorVertex, gl_shaders::kColorFragment, reason) ||
       !LinkProgram(state->ui, state->desktop, gl_shaders::kUiVertex, gl_shaders::kUiFragment, reason))
     return fail(reason);
 
@@ -455,8 +476,12 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
   glGenTextures(1, &state->white);
   glBindTexture(GL_TEXTURE_2D, state->white);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  // Sampled like every other UI texture (one pixel reads the same either way), so the
+  // driver needs one UI shader variant, not two.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
   if (const GLenum problem = glGetError(); problem != GL_NO_ERROR)
     return fail("GL error " + std::to_string(problem) + " while setting up the renderer");
