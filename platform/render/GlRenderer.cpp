@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <unordered_map>
 
 #include "platform/core/Log.h"
+#include "platform/render/GlProgramCache.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Screenshot.h"
@@ -41,6 +43,7 @@ struct MeshVertex {
 };
 
 struct Program {
+  const char* name = "";  // in the program cache
   // Built when first needed (`State::Ready`) unless built at creation.
   const char* vertexSource = nullptr;
   const char* fragmentSource = nullptr;
@@ -79,7 +82,8 @@ GLuint CompileShader(GLenum kind, const std::string& source, std::string& error)
   return 0;
 }
 
-bool LinkProgram(Program& program, bool desktop, const char* vertex, const char* fragment, std::string& error) {
+bool LinkProgram(Program& program, bool desktop, const char* vertex, const char* fragment, bool retrievable,
+                 std::string& error) {
   const std::string header = gl_shaders::Header(desktop);
   GLuint vs = CompileShader(GL_VERTEX_SHADER, header + vertex, error);
   if (!vs) return false;
@@ -89,6 +93,7 @@ bool LinkProgram(Program& program, bool desktop, const char* vertex, const char*
     return false;
   }
   program.id = glCreateProgram();
+  if (retrievable) glProgramParameteri(program.id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
   glAttachShader(program.id, vs);
   glAttachShader(program.id, fs);
   glLinkProgram(program.id);
@@ -106,6 +111,11 @@ bool LinkProgram(Program& program, bool desktop, const char* vertex, const char*
     program.id = 0;
     return false;
   }
+  return true;
+}
+
+// Finds the uniforms of a built program.
+void Locate(Program& program) {
   auto at = [&](const char* name) { return glGetUniformLocation(program.id, name); };
   program.viewProjection = at("uViewProjection");
   program.cameraPosition = at("uCameraPosition");
@@ -121,7 +131,24 @@ bool LinkProgram(Program& program, bool desktop, const char* vertex, const char*
   program.up = at("uUp");
   program.screenSize = at("uScreenSize");
   program.texture = at("uTexture");
-  return true;
+}
+
+// A name for the cache of everything a program binary depends on: the driver and the sources.
+std::string ProgramCacheKey(bool desktop) {
+  const auto text = [](GLenum what) {
+    const char* s = reinterpret_cast<const char*>(glGetString(what));
+    return std::string(s ? s : "");
+  };
+  std::string all = text(GL_VENDOR) + "\n" + text(GL_RENDERER) + "\n" + text(GL_VERSION) + "\n" + gl_shaders::Header(desktop);
+  for (const char* source : {gl_shaders::kMeshVertex, gl_shaders::kMeshFragment, gl_shaders::kParticleVertex,
+                             gl_shaders::kParticleFragment, gl_shaders::kColorVertex, gl_shaders::kColorFragment,
+                             gl_shaders::kUiVertex, gl_shaders::kUiFragment})
+    all += source;
+  std::uint64_t hash = 1469598103934665603ull;  // FNV-1a, 64 bits
+  for (const unsigned char c : all) hash = (hash ^ c) * 1099511628211ull;
+  char line[96];
+  std::snprintf(line, sizeof line, "%016llx %zu", static_cast<unsigned long long>(hash), all.size());
+  return line;
 }
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
@@ -143,6 +170,9 @@ void Stream(GLenum target, GLuint buffer, std::size_t& capacity, const void* dat
 
 struct GlRenderer::State {
   bool desktop = true;
+  GlProgramCache cache;
+  bool binaries = false;  // the driver saves and loads program binaries
+  std::size_t fromCache = 0;
   std::string description;
   Program mesh, particle, color, ui;
   std::unordered_map<std::uint64_t, GpuMesh> meshes;
@@ -260,11 +290,45 @@ struct GlRenderer::State {
   // is tried once, logged, and what it draws is left out.
   bool Ready(Program& program, const char* what) {
     if (program.id || program.tried) return program.id != 0;
-    program.tried = true;
     std::string error;
-    if (!LinkProgram(program, desktop, program.vertexSource, program.fragmentSource, error))
+    if (!Build(program, error))
       Log(std::string("GlRenderer: the ") + what + " shader does not build, so nothing of that kind is drawn: " + error);
     return program.id != 0;
+  }
+
+  // Builds `program` from the cache's binary when the driver takes it, else from its sources
+  // (keeping the binary for the next start).
+  bool Build(Program& program, std::string& error) {
+    program.tried = true;
+    if (const GlProgramCache::Binary* binary = binaries ? cache.Find(program.name) : nullptr) {
+      program.id = glCreateProgram();
+      glProgramBinary(program.id, binary->format, binary->bytes.data(), static_cast<GLsizei>(binary->bytes.size()));
+      GLint ok = GL_FALSE;
+      glGetProgramiv(program.id, GL_LINK_STATUS, &ok);
+      if (ok == GL_TRUE) {
+        Locate(program);
+        ++fromCache;
+        return true;
+      }
+      glDeleteProgram(program.id);
+      program.id = 0;
+      cache.Forget(program.name);
+    }
+    if (!LinkProgram(program, desktop, program.vertexSource, program.fragmentSource, binaries, error)) return false;
+    Locate(program);
+    if (binaries) {
+      GLint length = 0;
+      glGetProgramiv(program.id, GL_PROGRAM_BINARY_LENGTH, &length);
+      GlProgramCache::Binary binary;
+      binary.bytes.resize(static_cast<std::size_t>(std::max(length, 0)));
+      GLenum format = 0;
+      GLsizei written = 0;
+      if (length > 0) glGetProgramBinary(program.id, length, &written, &format, binary.bytes.data());
+      binary.bytes.resize(static_cast<std::size_t>(std::max(written, 0)));
+      binary.format = format;
+      cache.Put(program.name, std::move(binary));
+    }
+    return true;
   }
 
   void SetFrameUniforms(const Program& p, const RenderFrame& f, const CameraPass& pass) {
@@ -402,7 +466,7 @@ struct GlRenderer::State {
   }
 };
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error, std::filesystem::path programCache) {
   auto fail = [error](std::string reason) -> std::unique_ptr<GlRenderer> {
     if (error) *error = std::move(reason);
     return nullptr;
@@ -421,14 +485,17 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
   // Meshes and the UI are in nearly every frame and are built now, so a driver that cannot
   // build them fails here; particles and trails wait for their first draw (the driver's
   // compile is a good part of the time to the first frame).
+  GLint formats = 0;
+  if (state->desktop ? (glVersion >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary")) : true)
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+  state->binaries = formats > 0 && !programCache.empty();
+  if (state->binaries) state->cache = GlProgramCache(std::move(programCache), ProgramCacheKey(state->desktop));
+  state->mesh = {"mesh", gl_shaders::kMeshVertex, gl_shaders::kMeshFragment};
+  state->ui = {"ui", gl_shaders::kUiVertex, gl_shaders::kUiFragment};
+  state->particle = {"particle", gl_shaders::kParticleVertex, gl_shaders::kParticleFragment};
+  state->color = {"trail", gl_shaders::kColorVertex, gl_shaders::kColorFragment};
   std::string reason;
-  state->particle.vertexSource = gl_shaders::kParticleVertex;
-  state->particle.fragmentSource = gl_shaders::kParticleFragment;
-  state->color.vertexSource = gl_shaders::kColorVertex;
-  state->color.fragmentSource = gl_shaders::kColorFragment;
-  if (!LinkProgram(state->mesh, state->desktop, gl_shaders::kMeshVertex, gl_shaders::kMeshFragment, reason) ||
-      !LinkProgram(state->ui, state->desktop, gl_shaders::kUiVertex, gl_shaders::kUiFragment, reason))
-    return fail(reason);
+  if (!state->Build(state->mesh, reason) || !state->Build(state->ui, reason)) return fail(reason);
 
   glGenBuffers(1, &state->instanceBuffer);
 
@@ -543,6 +610,10 @@ bool GlRenderer::SaveScreenshot(const std::string& path, int width, int height, 
   for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
   return WritePng(path, width, height, pixels, error);
 }
+
+bool GlRenderer::SaveProgramCache(std::string* error) { return state_->cache.Save(error); }
+
+std::size_t GlRenderer::programsFromCache() const { return state_->fromCache; }
 
 const std::string& GlRenderer::description() const { return state_->description; }
 std::size_t GlRenderer::cachedMeshCount() const { return state_->meshes.size(); }

@@ -2,7 +2,9 @@
 // The OpenGL 3.3 core (or GLES 3.0) backend: draws RenderFrames into the current target.
 // GL itself stays inside the library; this header names no GL type.
 
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +25,14 @@ namespace platform {
 class GlRenderer final : public RenderBackend {
  public:
   /// A renderer for the current context, or null with the reason in `error` (no context,
-  /// GL older than 3.3 / GLES 3.0, a shader that does not compile).
-  static std::unique_ptr<GlRenderer> Create(std::string* error = nullptr);
+  /// GL older than 3.3 / GLES 3.0, a mesh or UI shader that does not build). The particle and
+  /// trail shaders are built at their first draw (one log line if they do not build; such
+  /// draws are left out).
+  ///
+  /// `programCache` names a file for the driver's binaries of the built programs, where the
+  /// driver offers them (`GlProgramCache`): programs found there are loaded instead of
+  /// compiled; the others are compiled and kept for `SaveProgramCache`. Empty: no cache.
+  static std::unique_ptr<GlRenderer> Create(std::string* error = nullptr, std::filesystem::path programCache = {});
   ~GlRenderer() override;
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
@@ -37,6 +45,13 @@ class GlRenderer final : public RenderBackend {
   /// Writes the bound framebuffer's `width` x `height` pixels to a PNG at `path` (alpha
   /// written opaque). False with the reason in `error` when it cannot be written.
   bool SaveScreenshot(const std::string& path, int width, int height, std::string* error = nullptr) const;
+
+  /// Writes the programs built since the cache was read to the cache file; true when there
+  /// was nothing to do. A start calls it once it is under way, so a refused start writes
+  /// nothing.
+  bool SaveProgramCache(std::string* error = nullptr);
+  /// Programs loaded from the cache rather than compiled.
+  std::size_t programsFromCache() const;
 
   /// "OpenGL 4.5 (Core Profile) Mesa ... / llvmpipe ..." for logs.
   const std::string& description() const;

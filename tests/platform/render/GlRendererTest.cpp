@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OffscreenContext.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Render.h"
 #include "platform/render/RenderSystem.h"
 #include "tests/support/EngineFixture.h"
@@ -315,6 +318,97 @@ TEST_F(GlRendererTest, AScreenshotIsWrittenAsAPng) {
 
   EXPECT_FALSE(renderer_->SaveScreenshot("/nonexistent-dir/shot.png", kWidth, kHeight, &error));
   EXPECT_EQ(error, "cannot write \"/nonexistent-dir/shot.png\"");
+}
+
+TEST_F(GlRendererTest, ParticlesAreDrawnWithTheirShaderBuiltAtTheFirstDraw) {
+  MakeCamera({0, 0, -5}, Rgba::Black());
+  GameObject* o = Create("Sparks");
+  auto* sparks = o->AddComponent<ParticleSystem>();
+  sparks->main.startSpeed = 0.0f;
+  sparks->main.startSize = 3.0f;
+  sparks->main.startColor = Rgba(1, 0, 0, 1);
+  sparks->emission.enabled = false;
+  sparks->shape.enabled = false;
+  sparks->Emit(1);
+  RunFrames(1);
+  EXPECT_EQ(stats().particles, 1);
+  const Pixel centre = At(kWidth / 2, kHeight / 2);
+  EXPECT_GT(centre.r, 150) << "a red spot in the middle";
+  EXPECT_LT(centre.g, 10);
+}
+
+// A renderer whose programs come from a cache file in a temporary folder.
+class GlRendererCacheTest : public GlRendererTest {
+ protected:
+  void SetUp() override {
+    GlRendererTest::SetUp();
+    if (IsSkipped()) return;
+    folder_ = std::filesystem::temp_directory_path() / ("tintrail-programs-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder_);
+    file_ = folder_ / "cache" / "gl-programs.bin";
+  }
+  void TearDown() override {
+    GlRendererTest::TearDown();
+    std::filesystem::remove_all(folder_);
+  }
+  // Draws a lit cube and a UI rect with `renderer`; returns the frame's pixels.
+  std::vector<std::uint8_t> DrawWith(GlRenderer& renderer) {
+    RenderSystem::Of(engine()).SetBackend(&renderer);
+    RunFrames(1);
+    RenderSystem::Of(engine()).SetBackend(renderer_.get());
+    return renderer.ReadPixels(0, 0, kWidth, kHeight);
+  }
+  void MakeScene() {
+    MakeCamera({0, 1, -6}, Rgba(0.2f, 0.3f, 0.5f, 1));
+    Create("Sun")->AddComponent<Light>();
+    MakeMesh(PrimitiveType::Cube, {0, 1, 0}, &red_);
+    RenderSystem::Of(engine()).AddUiPainter([](DrawList2D& list) { list.AddRect({10, 10}, {60, 60}, Rgba(0, 1, 0, 1)); });
+  }
+  std::filesystem::path folder_;
+  std::filesystem::path file_;
+  Material red_{"Red", MaterialShader::Standard, Rgba(1, 0, 0, 1)};
+};
+
+TEST_F(GlRendererCacheTest, ProgramsKeptForTheNextStartDrawTheSameFrame) {
+  MakeScene();
+  const std::vector<std::uint8_t> compiled = DrawWith(*renderer_);
+  std::string error;
+  auto first = GlRenderer::Create(&error, file_);
+  ASSERT_NE(first, nullptr) << error;
+  EXPECT_EQ(first->programsFromCache(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(file_)) << "creating only reads the cache";
+  ASSERT_TRUE(first->SaveProgramCache(&error)) << error;
+  if (!std::filesystem::exists(file_)) GTEST_SKIP() << "this driver keeps no program binaries";
+
+  auto second = GlRenderer::Create(&error, file_);
+  ASSERT_NE(second, nullptr) << error;
+  EXPECT_EQ(second->programsFromCache(), 2u) << "the mesh and UI programs";
+  EXPECT_TRUE(DrawWith(*second) == compiled) << "the frame differs";
+  second.reset();
+
+  // A damaged cache is passed over and written anew.
+  for (const std::string& damage : {std::string("tintrail gl programs 1\nanother driver\n"), std::string(5000, '\xff'),
+                                    std::string("tintrail gl programs 1\n")}) {
+    std::ofstream(file_, std::ios::binary | std::ios::trunc) << damage;
+    auto damaged = GlRenderer::Create(&error, file_);
+    ASSERT_NE(damaged, nullptr) << error;
+    EXPECT_EQ(damaged->programsFromCache(), 0u);
+    EXPECT_TRUE(DrawWith(*damaged) == compiled);
+    ASSERT_TRUE(damaged->SaveProgramCache(&error)) << error;
+    damaged.reset();
+    EXPECT_EQ(GlRenderer::Create(&error, file_)->programsFromCache(), 2u);
+  }
+  // Binaries the driver refuses are compiled from source again.
+  std::string text;
+  {
+    std::ifstream in(file_, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  for (std::size_t i = text.size() / 2; i < text.size(); ++i) text[i] = static_cast<char>(text[i] ^ 0x5a);
+  std::ofstream(file_, std::ios::binary | std::ios::trunc) << text;
+  auto refused = GlRenderer::Create(&error, file_);
+  ASSERT_NE(refused, nullptr) << error;
+  EXPECT_TRUE(DrawWith(*refused) == compiled);
 }
 
 TEST(GlRendererWithoutContextTest, CreateExplainsWhyItCannot) {
