@@ -27,7 +27,7 @@ enum class ParticleSystemShapeType { Sphere, Circle };
 /// The most particles a system keeps alive, and the most a rate or burst asks for.
 inline constexpr double kMaxParticles = 100000;
 
-/// The main settings (Unity's `main` module): `ps->main.startColor = c;`.
+/// The main settings, `ps->main` ("main" in data): `ps->main.startColor = c;`.
 struct ParticleMainModule {
   /// Length of one cycle, seconds (above 0, at most 3600).
   float duration = 5.0f;
@@ -61,7 +61,7 @@ struct ParticleBurst {
   static void Describe(Fields<ParticleBurst>& fields);
 };
 
-/// Continuous and burst emission (Unity's `emission` module).
+/// Continuous and burst emission, `ps->emission` ("emission" in data).
 struct ParticleEmissionModule {
   bool enabled = true;
   /// Particles per second while playing (0..100000).
@@ -72,7 +72,7 @@ struct ParticleEmissionModule {
   static void Describe(Fields<ParticleEmissionModule>& fields);
 };
 
-/// The emission shape (Unity's `shape` module): `ps->shape.radius = 3;`.
+/// Where particles start, `ps->shape` ("shape" in data): `ps->shape.radius = 3;`.
 struct ParticleShapeModule {
   /// False: particles start at the object's origin, flying along its forward.
   bool enabled = true;
