@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <random>
 #include <system_error>
+#include <thread>
 
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
@@ -31,6 +33,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/time/Application.h"
 #include "platform/time/FramePacer.h"
+#include "platform/time/ProcessClock.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
 #include "platform/ui/EventSystem.h"
@@ -48,7 +51,6 @@ namespace platform {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
-const SteadyClock::time_point g_processStart = SteadyClock::now();
 
 // How long a house interstitial stays up when nobody is there to close it, seconds.
 constexpr float kHouseAdSecondsUnattended = 2.0f;
@@ -73,6 +75,26 @@ void PaintPauseOverlay(DrawList2D& list) {
 
 // Frames a headless `--runs` run waits for each result: ten minutes at 60 frames a second.
 constexpr long long kHeadlessFramesPerResult = 10LL * 60 * 60;
+
+// Where the renderer keeps its built shader programs between starts: beside the progress
+// when --data-dir is given, else in the user's cache folder; empty when there is none.
+std::filesystem::path ProgramCachePath(const AppOptions& options) {
+  const std::filesystem::path file = "gl-programs.bin";
+  if (options.dataDir) return std::filesystem::path(*options.dataDir) / "cache" / file;
+  const auto absolute = [](const char* name) -> std::optional<std::filesystem::path> {
+    const char* value = std::getenv(name);
+    if (!value || !*value || !std::filesystem::path(value).is_absolute()) return std::nullopt;
+    return std::filesystem::path(value);
+  };
+  if (const auto cache = absolute("XDG_CACHE_HOME")) return *cache / "tintrail" / file;
+  if (const auto home = absolute("HOME")) return *home / ".cache" / "tintrail" / file;
+  return {};
+}
+
+void SavePrograms(GlRenderer& renderer) {
+  std::string why;
+  if (!renderer.SaveProgramCache(&why)) Log("Shader programs are not kept for the next start: " + why);
+}
 
 struct RunState {
   int frames = 0;
@@ -140,17 +162,56 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
   RegisterUi(engine.registry());
   if (hooks.registerTypes) hooks.registerTypes(engine.registry());
 
-  // Everything the designers made, checked before anything runs.
+  // While the window opens (most of the time to the first frame), a start-up thread reads
+  // everything the designers made, then opens the preference store (only once the assets
+  // are known to be good, so a refused start still changes nothing) and unpacks the font.
+  // Until it is joined, this thread touches only the window and GL and makes no engine
+  // object; the start-up thread uses the engine's registry, which is complete by now.
   AssetStore assets(engine.registry(), assetsPath);
-  if (!assets.Load(error)) {
-    Fail(error);
+  std::optional<PreferenceStore> prefs;
+  bool assetsLoaded = false;
+  std::string assetsError;
+  std::jthread startUp([&] {
+    assetsLoaded = assets.Load(assetsError);
+    if (!assetsLoaded) return;
+    prefs.emplace(PreferenceStore::OpenDefault(options.dataDir));
+    Font::Get();
+  });
+
+  // Drawing: a window, or offscreen for a headless screenshot, or nothing.
+  std::unique_ptr<Window> window;
+  std::unique_ptr<OffscreenContext> offscreen;
+  std::unique_ptr<GlRenderer> renderer;
+  if (!options.headless) {
+    window = Window::Create("Tintrail", options.width, options.height, &error);
+    if (!window) {
+      Fail(error + " (try --headless)");
+      return 1;
+    }
+  } else if (options.screenshot) {
+    offscreen = OffscreenContext::Create(options.width, options.height, &error);
+    if (!offscreen) {
+      Fail("cannot render the screenshot: " + error);
+      return 1;
+    }
+  }
+  if (window || offscreen) {
+    // The cache is only read here; it is written once the start is under way.
+    renderer = GlRenderer::Create(&error, ProgramCachePath(options));
+    if (!renderer) {
+      Fail(error);
+      return 1;
+    }
+  }
+
+  startUp.join();
+  if (!assetsLoaded) {
+    Fail(assetsError);
     return 1;
   }
   Resources::SetStore(&assets);
   engine.SetSceneSource(&assets);
-
-  PreferenceStore prefs = PreferenceStore::OpenDefault(options.dataDir);
-  PlayerPrefs::SetStore(&prefs);
+  PlayerPrefs::SetStore(&*prefs);
   const DataDirectory dataDir = ResolveDataDirectory(options.dataDir);
   OfflineServicesConfig serviceConfig;
   serviceConfig.settings = settings;
@@ -173,38 +234,14 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
   });
   if (timeline) pointer.AddSource(std::make_unique<TimelineSource>(std::move(*timeline)));
   if (options.record) pointer.StartRecording();
-
-  // Drawing: a window, or offscreen for a headless screenshot, or nothing.
-  std::unique_ptr<Window> window;
-  std::unique_ptr<OffscreenContext> offscreen;
-  std::unique_ptr<GlRenderer> renderer;
-  if (!options.headless) {
-    window = Window::Create("Tintrail", options.width, options.height, &error);
-    if (!window) {
-      Fail(error + " (try --headless)");
-      return 1;
-    }
-  } else if (options.screenshot) {
-    offscreen = OffscreenContext::Create(options.width, options.height, &error);
-    if (!offscreen) {
-      Fail("cannot render the screenshot: " + error);
-      return 1;
-    }
-  }
-  if (window || offscreen) {
-    renderer = GlRenderer::Create(&error);
-    if (!renderer) {
-      Fail(error);
-      return 1;
-    }
-    // A headless run draws only its last frame.
-    if (window) render.SetBackend(renderer.get());
-  }
+  // A headless run draws only its last frame.
+  if (window) render.SetBackend(renderer.get());
 
   if (!engine.LoadSceneNow(options.scene)) {
     Fail("there is no scene \"" + options.scene + "\" in " + assets.directory().string());
     return 1;
   }
+  if (window) window->Show();
   if (options.autoplay && hooks.makeBot) {
     if (auto bot = hooks.makeBot(engine)) pointer.AddSource(std::move(bot));
   }
@@ -243,7 +280,7 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
       if (requests.focusGained && pausedByFocus) paused = pausedByFocus = false;
       Time::SetTimeScale(paused ? 0.0f : 1.0f);
       if (requests.screenshot) {
-        const std::string path = "tintrail-" + std::to_string(static_cast<long long>(SecondsSince(g_processStart) * 1000)) + ".png";
+        const std::string path = "tintrail-" + std::to_string(static_cast<long long>(SecondsSinceProcessStart() * 1000)) + ".png";
         saveScreenshot(path);
       }
       // Without vsync and without a rate asked for, 60 frames per second rather than a spin.
@@ -260,8 +297,11 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
       window->Swap();
       if (!firstDrawn) {
         firstDrawn = true;
-        Log("First frame drawn " + std::to_string(static_cast<int>(SecondsSince(g_processStart) * 1000.0)) +
+        Log("First frame drawn " + std::to_string(static_cast<int>(SecondsSinceProcessStart() * 1000.0)) +
             " ms after start");
+        // What the first frame does not need waits until it is shown.
+        window->EnableGamepads();
+        SavePrograms(*renderer);
       }
     }
     if (hooks.afterFrame) run.results = hooks.afterFrame(engine);
@@ -277,6 +317,7 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
   }
 
   if (options.screenshot && renderer) saveScreenshot(*options.screenshot);
+  if (renderer) SavePrograms(*renderer);
   if (options.record && pointer.recorded()) {
     std::ofstream out(*options.record, std::ios::binary);
     out << pointer.recorded()->ToText();

@@ -18,6 +18,7 @@ struct Window::Impl {
   SDL_GameController* pad = nullptr;
   bool fullscreen = false;
   bool vsync = false;
+  bool gamepads = false;  // the game controller subsystem is started
   // Which device holds the pointer, so a touch and the mouse never fight over it.
   enum class Holder { None, Mouse, Finger, Keys } holder = Holder::None;
   SDL_FingerID finger = 0;
@@ -51,7 +52,7 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
   // Touches are handled as touches; the mouse events SDL would make of them are not wanted.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(std::string("cannot start the video system: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -63,7 +64,7 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
   window->impl_ = std::make_unique<Impl>();
   Impl& impl = *window->impl_;
   impl.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!impl.window) return fail(std::string("cannot open a window: ") + SDL_GetError());
   impl.context = SDL_GL_CreateContext(impl.window);
   if (!impl.context) return fail(std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError());
@@ -86,7 +87,18 @@ Window::~Window() {
   if (impl_->pad) SDL_GameControllerClose(impl_->pad);
   if (impl_->context) SDL_GL_DeleteContext(impl_->context);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+  if (impl_->gamepads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::EnableGamepads() {
+  if (impl_->gamepads) return;
+  // Pads already plugged in arrive as "added" events at the next poll.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    Log(std::string("Window: gamepads are not available: ") + SDL_GetError());
+    return;
+  }
+  impl_->gamepads = true;
 }
 
 WindowRequests Window::PollEvents(PointerInput& pointer, double dt) {
@@ -176,6 +188,8 @@ WindowRequests Window::PollEvents(PointerInput& pointer, double dt) {
   }
   return requests;
 }
+
+void Window::Show() { SDL_ShowWindow(impl_->window); }
 
 void Window::Swap() { SDL_GL_SwapWindow(impl_->window); }
 

@@ -21,10 +21,11 @@ struct WindowRequests {
 
 /// A resizable, HiDPI-aware window with a GL context and vsync. The mouse's left button and
 /// the first touch finger are the pointer; the arrow keys and a gamepad's left stick drag it
-/// too. Positions go to the engine in drawable pixels with the origin at the bottom left.
+/// too (after `EnableGamepads`). Positions go to the engine in drawable pixels with the origin at the bottom left.
 class Window {
  public:
-  /// Opens a window of `width` x `height` points titled `title`; null with the reason.
+  /// Opens a window of `width` x `height` points titled `title`, not yet shown, with its GL
+  /// context current; null with the reason.
   static std::unique_ptr<Window> Create(const std::string& title, int width, int height, std::string* error);
   ~Window();
   Window(const Window&) = delete;
@@ -33,8 +34,14 @@ class Window {
   /// Takes every waiting event: pointer events go to `pointer`; the rest is returned.
   /// `dt` is the frame time, for keyboard and stick drags. Keeps `Screen` at the drawable size.
   WindowRequests PollEvents(PointerInput& pointer, double dt);
+  /// Puts the window on the screen (a start that is refused after the window was made never
+  /// shows it).
+  void Show();
   /// Shows what was drawn.
   void Swap();
+  /// Starts reading gamepads (their start takes a few milliseconds, so the program calls this
+  /// once its first frame is shown); pads plugged in earlier are found then. Idempotent.
+  void EnableGamepads();
   /// Toggles fullscreen (F11 does it from `PollEvents` too).
   void ToggleFullscreen();
   /// True when swaps wait for the display's refresh.

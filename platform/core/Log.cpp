@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 namespace platform {
 namespace {
@@ -21,6 +22,9 @@ State& state() {
 }  // namespace
 
 void Log(std::string_view line) {
+  // Lines may come from a start-up thread while the window opens.
+  static std::mutex mutex;
+  const std::lock_guard<std::mutex> lock(mutex);
   State& s = state();
   if (s.toStdout) {
     std::FILE* console = s.consoleIsStderr ? stderr : stdout;

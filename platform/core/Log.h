@@ -9,7 +9,8 @@
 
 namespace platform {
 
-/// Writes `line` as one line to every active sink (the console, stdout by default).
+/// Writes `line` as one line to every active sink (the console, stdout by default). Lines
+/// from several threads do not mix; the sinks are set from one thread while none logs.
 void Log(std::string_view line);
 
 /// Where log lines go. One process-wide configuration; the engine and tests set it.

@@ -162,6 +162,7 @@ struct RefusedStart {
   int exitCode;
   const char* message;  // `{dir}` stands for the test's folder here too
   void (*prepare)(const std::filesystem::path& dir);
+  bool window = false;  // the start opens a window (and its renderer) before it is refused
 };
 
 void Nothing(const std::filesystem::path&) {}
@@ -198,7 +199,8 @@ TEST_P(RefusedStarts, LeaveTheStoreByteForByteAsItWas) {
   ASSERT_EQ(before.count("prefs.sqlite3"), 1u);
 
   c.prepare(dir_);
-  const Result r = RunTintrail("--headless --frames 3" + dataDir + " " + WithDir(c.options, dir_), dir_);
+  const Result r = RunTintrail(std::string(c.window ? "" : "--headless ") + "--frames 3" + dataDir + " " + WithDir(c.options, dir_),
+                               dir_, /*drawsWithGl=*/c.window);
   EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
   EXPECT_NE(r.err.find(WithDir(c.message, dir_)), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
@@ -234,9 +236,31 @@ INSTANTIATE_TEST_SUITE_P(
                        std::filesystem::copy(TINTRAIL_SOURCE_DIR "/assets", dir / "assets", std::filesystem::copy_options::recursive);
                        std::ofstream(dir / "assets" / "materials" / "Red.json") << "{ \"color\": [0.9, 0.2, ";
                      }},
+        RefusedStart{"BadAssetsWithAWindow", "--assets '{dir}/assets'", 1, "materials/Red.json",
+                     [](const std::filesystem::path& dir) {
+                       std::filesystem::copy(TINTRAIL_SOURCE_DIR "/assets", dir / "assets", std::filesystem::copy_options::recursive);
+                       std::ofstream(dir / "assets" / "materials" / "Red.json") << "{ \"color\": [0.9, 0.2, ";
+                     },
+                     /*window=*/true},
         RefusedStart{"MissingAssets", "--assets '{dir}/nowhere'", 2,
                      "tintrail: assets folder \"{dir}/nowhere\" does not exist or is not a folder", Nothing}),
     [](const ::testing::TestParamInfo<RefusedStart>& info) { return std::string(info.param.name); });
+
+TEST_F(TintrailTest, AWindowedStartTimesItsFirstFrameAndKeepsItsShaderPrograms) {
+  const std::string options = "--frames 3 --data-dir '" + (dir_ / "data").string() + "'";
+  const Result first = RunTintrail(options, dir_, /*drawsWithGl=*/true);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  const auto at = first.err.find("First frame drawn ");
+  ASSERT_NE(at, std::string::npos) << first.err;
+  const int ms = std::atoi(first.err.c_str() + at + 18);
+  EXPECT_GT(ms, 0) << "counted from the process start, which is before anything the program does";
+  EXPECT_NE(first.err.find(" ms after start\n", at), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "cache" / "gl-programs.bin"))
+      << "the driver's program binaries are kept for the next start";
+  const Result second = RunTintrail(options, dir_, /*drawsWithGl=*/true);
+  EXPECT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_NE(second.err.find("First frame drawn "), std::string::npos) << second.err;
+}
 
 TEST_F(TintrailTest, AutoplayWithRunsEndsAndTheSummaryIsAloneOnStdout) {
   // A result ends the run; a game that cannot end a level stops after ten simulated minutes.
