@@ -163,19 +163,52 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
   if (hooks.registerTypes) hooks.registerTypes(engine.registry());
 
   // While the window opens (most of the time to the first frame), a start-up thread reads
-  // everything the designers made, then opens the preference store (only once the assets
-  // are known to be good, so a refused start still changes nothing) and unpacks the font.
-  // Until it is joined, this thread touches only the window and GL and makes no engine
-  // object; the start-up thread uses the engine's registry, which is complete by now.
+  // everything the designers made and checks that the scene asked for is there; only then
+  // (so a refused start still changes nothing) does it open the preference store, install
+  // the services and load the scene. It also unpacks the fonts. Meanwhile this thread only
+  // makes the window and the renderer, which touch no engine state; the start-up thread
+  // uses the engine's registry, complete by now.
+  enum class Start { AssetsBroken, NoScene, Ready };
+  Start start = Start::AssetsBroken;
   AssetStore assets(engine.registry(), assetsPath);
-  std::optional<PreferenceStore> prefs;
-  bool assetsLoaded = false;
   std::string assetsError;
+  std::optional<PreferenceStore> prefs;
+  PointerInput* pointer = nullptr;
+  RenderSystem* render = nullptr;
+  bool paused = false;
+  bool pausedByFocus = false;
   std::jthread startUp([&] {
-    assetsLoaded = assets.Load(assetsError);
-    if (!assetsLoaded) return;
+    Font::LoadBuiltIns();
+    if (!assets.Load(assetsError)) return;
+    if (!assets.FindSceneRoots(options.scene)) {
+      start = Start::NoScene;
+      return;
+    }
+    Resources::SetStore(&assets);
+    engine.SetSceneSource(&assets);
     prefs.emplace(PreferenceStore::OpenDefault(options.dataDir));
-    Font::Get();
+    PlayerPrefs::SetStore(&*prefs);
+    const DataDirectory dataDir = ResolveDataDirectory(options.dataDir);
+    OfflineServicesConfig serviceConfig;
+    serviceConfig.settings = settings;
+    serviceConfig.analyticsFile = dataDir.IsUsable() ? dataDir.path / "analytics.jsonl" : std::filesystem::path();
+    serviceConfig.ads.failLoads = options.adsFail;
+    // Nobody presses the house ad's close button in a headless or autoplayed run.
+    if (options.headless || options.autoplay) serviceConfig.ads.autoCloseSeconds = kHouseAdSecondsUnattended;
+    services.owner().InstallOffline(serviceConfig);
+
+    pointer = &PointerInput::Of(engine);
+    Scheduler::Of(engine);
+    EventSystem::Of(engine);
+    render = &RenderSystem::Of(engine);
+    render->AddUiPainter([&engine](DrawList2D& list) { PaintCanvases(engine, list); });
+    services.owner().Attach(engine);  // ads over the game, under the pause veil
+    render->AddUiPainter([&paused](DrawList2D& list) {
+      if (paused) PaintPauseOverlay(list);
+    });
+    if (timeline) pointer->AddSource(std::make_unique<TimelineSource>(std::move(*timeline)));
+    if (options.record) pointer->StartRecording();
+    start = engine.LoadSceneNow(options.scene) ? Start::Ready : Start::NoScene;
   });
 
   // Drawing: a window, or offscreen for a headless screenshot, or nothing.
@@ -205,45 +238,21 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
   }
 
   startUp.join();
-  if (!assetsLoaded) {
+  if (start == Start::AssetsBroken) {
     Fail(assetsError);
     return 1;
   }
-  Resources::SetStore(&assets);
-  engine.SetSceneSource(&assets);
-  PlayerPrefs::SetStore(&*prefs);
-  const DataDirectory dataDir = ResolveDataDirectory(options.dataDir);
-  OfflineServicesConfig serviceConfig;
-  serviceConfig.settings = settings;
-  serviceConfig.analyticsFile = dataDir.IsUsable() ? dataDir.path / "analytics.jsonl" : std::filesystem::path();
-  serviceConfig.ads.failLoads = options.adsFail;
-  // Nobody presses the house ad's close button in a headless or autoplayed run.
-  if (options.headless || options.autoplay) serviceConfig.ads.autoCloseSeconds = kHouseAdSecondsUnattended;
-  services.owner().InstallOffline(serviceConfig);
-
-  PointerInput& pointer = PointerInput::Of(engine);
-  Scheduler::Of(engine);
-  EventSystem::Of(engine);
-  RenderSystem& render = RenderSystem::Of(engine);
-  render.AddUiPainter([&engine](DrawList2D& list) { PaintCanvases(engine, list); });
-  services.owner().Attach(engine);  // ads over the game, under the pause veil
-  bool paused = false;
-  bool pausedByFocus = false;
-  render.AddUiPainter([&paused](DrawList2D& list) {
-    if (paused) PaintPauseOverlay(list);
-  });
-  if (timeline) pointer.AddSource(std::make_unique<TimelineSource>(std::move(*timeline)));
-  if (options.record) pointer.StartRecording();
-  // A headless run draws only its last frame.
-  if (window) render.SetBackend(renderer.get());
-
-  if (!engine.LoadSceneNow(options.scene)) {
+  if (start == Start::NoScene) {
     Fail("there is no scene \"" + options.scene + "\" in " + assets.directory().string());
     return 1;
   }
-  if (window) window->Show();
+  // A headless run draws only its last frame.
+  if (window) {
+    render->SetBackend(renderer.get());
+    window->Show();
+  }
   if (options.autoplay && hooks.makeBot) {
-    if (auto bot = hooks.makeBot(engine)) pointer.AddSource(std::move(bot));
+    if (auto bot = hooks.makeBot(engine)) pointer->AddSource(std::move(bot));
   }
   if (hooks.started) hooks.started(engine);
 
@@ -270,7 +279,7 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
     const bool lastFrame = options.frames && run.frames + 1 >= *options.frames;
     double dt = simulated.frameSeconds();
     if (window) {
-      const WindowRequests requests = window->PollEvents(pointer, lastDt);
+      const WindowRequests requests = window->PollEvents(*pointer, lastDt);
       if (requests.quit) break;
       if (requests.togglePause) {
         paused = !paused;
@@ -288,7 +297,7 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
       dt = pacer.NextFrame(fps);
       lastDt = dt;
     } else if (offscreen && lastFrame) {
-      render.SetBackend(renderer.get());
+      render->SetBackend(renderer.get());
     }
     engine.RunFrame(dt);
     ++run.frames;
@@ -318,9 +327,9 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
 
   if (options.screenshot && renderer) saveScreenshot(*options.screenshot);
   if (renderer) SavePrograms(*renderer);
-  if (options.record && pointer.recorded()) {
+  if (options.record && pointer->recorded()) {
     std::ofstream out(*options.record, std::ios::binary);
-    out << pointer.recorded()->ToText();
+    out << pointer->recorded()->ToText();
     if (!out) Fail("cannot write the recording " + *options.record);
   }
   // The summary reads the game before quitting clears what a quit clears.
@@ -329,7 +338,7 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
   AnalyticsService::Get().SendBuffer();
   if (options.summary) std::cout << SummaryJson(run, SecondsSince(wallStart), gameFields) << std::endl;
 
-  render.SetBackend(nullptr);
+  render->SetBackend(nullptr);
   renderer.reset();
   PlayerPrefs::SetStore(nullptr);
   Resources::SetStore(nullptr);

@@ -19,6 +19,7 @@ struct Window::Impl {
   bool fullscreen = false;
   bool vsync = false;
   bool gamepads = false;  // the game controller subsystem is started
+  bool shown = false;
   // Which device holds the pointer, so a touch and the mouse never fight over it.
   enum class Holder { None, Mouse, Finger, Keys } holder = Holder::None;
   SDL_FingerID finger = 0;
@@ -71,19 +72,12 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
   SDL_GL_MakeCurrent(impl.window, impl.context);
   impl.vsync = SDL_GL_SetSwapInterval(1) == 0;
   if (!impl.vsync) Log("Window: vsync is not available; frames are paced by the clock");
-  impl.UpdateScreen();
-  Impl* raw = &impl;
-  Haptics::SetRumbleHook([raw](HapticImpact strength) {
-    if (!raw->pad) return;
-    const Uint16 power = strength == HapticImpact::Heavy ? 0xC000 : strength == HapticImpact::Medium ? 0x8000 : 0x4000;
-    SDL_GameControllerRumble(raw->pad, power, power, strength == HapticImpact::Heavy ? 120 : 60);
-  });
   return window;
 }
 
 Window::~Window() {
   if (!impl_) return;
-  Haptics::SetRumbleHook(nullptr);
+  if (impl_->shown) Haptics::SetRumbleHook(nullptr);
   if (impl_->pad) SDL_GameControllerClose(impl_->pad);
   if (impl_->context) SDL_GL_DeleteContext(impl_->context);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
@@ -189,7 +183,17 @@ WindowRequests Window::PollEvents(PointerInput& pointer, double dt) {
   return requests;
 }
 
-void Window::Show() { SDL_ShowWindow(impl_->window); }
+void Window::Show() {
+  Impl* raw = impl_.get();
+  Haptics::SetRumbleHook([raw](HapticImpact strength) {
+    if (!raw->pad) return;
+    const Uint16 power = strength == HapticImpact::Heavy ? 0xC000 : strength == HapticImpact::Medium ? 0x8000 : 0x4000;
+    SDL_GameControllerRumble(raw->pad, power, power, strength == HapticImpact::Heavy ? 120 : 60);
+  });
+  impl_->shown = true;
+  SDL_ShowWindow(impl_->window);
+  impl_->UpdateScreen();
+}
 
 void Window::Swap() { SDL_GL_SwapWindow(impl_->window); }
 

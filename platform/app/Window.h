@@ -25,7 +25,8 @@ struct WindowRequests {
 class Window {
  public:
   /// Opens a window of `width` x `height` points titled `title`, not yet shown, with its GL
-  /// context current; null with the reason.
+  /// context current; null with the reason. Touches no engine state (`Screen`, haptics) until
+  /// `Show`, so the engine may be readied on another thread meanwhile.
   static std::unique_ptr<Window> Create(const std::string& title, int width, int height, std::string* error);
   ~Window();
   Window(const Window&) = delete;
@@ -35,7 +36,7 @@ class Window {
   /// `dt` is the frame time, for keyboard and stick drags. Keeps `Screen` at the drawable size.
   WindowRequests PollEvents(PointerInput& pointer, double dt);
   /// Puts the window on the screen (a start that is refused after the window was made never
-  /// shows it).
+  /// shows it), sets `Screen` to its drawable size and lets haptics rumble a gamepad.
   void Show();
   /// Shows what was drawn.
   void Swap();

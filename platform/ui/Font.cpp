@@ -88,7 +88,7 @@ struct Font::Impl {
 Font::Font(std::string path) : path_(std::move(path)) {
   auto impl = std::make_unique<Impl>();
   font_bake::BakedFont baked;
-  if (path_ == kDefaultPath && font_bake::BuiltInDefault(baked, impl->kerning)) {
+  if (font_bake::BuiltIn(path_, baked, impl->kerning)) {
     impl->builtIn = true;
   } else {
     std::ifstream in(path_, std::ios::binary);
@@ -148,6 +148,10 @@ const Font& Font::Get(const std::string& path) {
   auto it = fonts.find(key);
   if (it == fonts.end()) it = fonts.emplace(key, std::make_unique<Font>(key)).first;
   return *it->second;
+}
+
+void Font::LoadBuiltIns() {
+  for (const std::string& path : font_bake::BuiltInPaths()) Get(path);
 }
 
 bool Font::valid() const { return impl_ != nullptr; }

@@ -53,9 +53,10 @@ struct TextLayout {
 /// draws as '?'. Text is UTF-8; '\n' breaks a line. A file that cannot be read or baked
 /// gives an invalid font (one log line when loaded) that measures and draws nothing.
 ///
-/// The default font is baked when the program is built (atlas, glyphs and kerning are part of
-/// the library), so loading it reads no file and rasterises nothing; other files are baked
-/// when first loaded. Both bakes give the same atlas and layout.
+/// The game's fonts (DejaVu Sans and DejaVu Sans Bold) are baked when the program is built
+/// (atlas, glyphs and kerning are part of the library), so loading them reads no file and
+/// rasterises nothing; other files are baked when first loaded. Both bakes give the same
+/// atlas and layout.
 class Font {
  public:
   /// DejaVu Sans from the fonts-dejavu-core package.
@@ -74,6 +75,9 @@ class Font {
   /// of the process, so each file is read, baked and (if broken) logged once. Safe to call
   /// from any thread.
   static const Font& Get(const std::string& path = {});
+  /// Loads every font baked into the program now, so that later `Get`s find them ready (a
+  /// start-up thread does this while the window opens).
+  static void LoadBuiltIns();
 
   /// True when the file was read and baked.
   bool valid() const;

@@ -1,12 +1,13 @@
 #pragma once
 // Baking a TrueType font into the glyph atlas text is drawn from. One bake serves both ends:
-// the default font is baked when the program is built (tintrail_font_baker writes it into
-// the library, so a start neither reads nor rasterises it) and any other font file is baked
-// when it is first used.
+// the fonts the game uses are baked when the program is built (tintrail_font_baker writes
+// them into the library, so a start neither reads nor rasterises them) and any other font
+// file is baked when it is first used.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct stbtt_fontinfo;
@@ -60,8 +61,10 @@ bool Bake(const std::vector<unsigned char>& ttf, stbtt_fontinfo& info, BakedFont
 /// by (first, second).
 std::vector<KernPair> KerningTable(const stbtt_fontinfo& info, const BakedFont& font);
 
-/// The default font as baked when the library was built, with its kerning table; false when
-/// the build found no font file to bake (the font is then baked at run time).
-bool BuiltInDefault(BakedFont& font, std::vector<KernPair>& kerning);
+/// The font file at `path` as baked when the library was built, with its kerning table;
+/// false when it was not among the fonts baked then (it is then baked at run time).
+bool BuiltIn(std::string_view path, BakedFont& font, std::vector<KernPair>& kerning);
+/// The paths of the fonts baked when the library was built.
+std::vector<std::string> BuiltInPaths();
 
 }  // namespace platform::font_bake

@@ -242,6 +242,9 @@ INSTANTIATE_TEST_SUITE_P(
                        std::ofstream(dir / "assets" / "materials" / "Red.json") << "{ \"color\": [0.9, 0.2, ";
                      },
                      /*window=*/true},
+        RefusedStart{"UnknownScene", "--scene Nowhere", 1, "tintrail: there is no scene \"Nowhere\" in ", Nothing},
+        RefusedStart{"UnknownSceneWithAWindow", "--scene Nowhere", 1, "tintrail: there is no scene \"Nowhere\" in ", Nothing,
+                     /*window=*/true},
         RefusedStart{"MissingAssets", "--assets '{dir}/nowhere'", 2,
                      "tintrail: assets folder \"{dir}/nowhere\" does not exist or is not a folder", Nothing}),
     [](const ::testing::TestParamInfo<RefusedStart>& info) { return std::string(info.param.name); });

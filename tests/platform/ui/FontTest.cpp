@@ -1,6 +1,7 @@
 // The baked font: measuring, line breaking, alignment, and fonts that cannot be read.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -44,14 +45,18 @@ TEST(FontTest, TheDefaultFontBakesAnAtlasOfWhiteGlyphs) {
   EXPECT_EQ(&Font::Get(Font::kDefaultPath), &font);
 }
 
-TEST(FontTest, TheBuiltInDefaultIsTheSameAsBakingTheFileNow) {
+class BuiltInFont : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(BuiltInFont, IsTheSameAsBakingTheFileNow) {
+  const std::filesystem::path path = GetParam();
   // The same file under another name is read and baked at run time.
-  const std::string samePath = "/usr/share/fonts/truetype/dejavu/../dejavu/DejaVuSans.ttf";
-  if (!std::ifstream(samePath)) GTEST_SKIP() << "DejaVu Sans is not installed";
+  const std::string samePath = (path.parent_path() / ".." / path.parent_path().filename() / path.filename()).string();
+  if (!std::ifstream(samePath)) GTEST_SKIP() << path << " is not installed";
   LogCapture log;
   const Font fromFile(samePath);
   ASSERT_TRUE(fromFile.valid());
-  const Font& builtIn = Dejavu();
+  const Font& builtIn = Font::Get(path.string());
+  ASSERT_TRUE(builtIn.valid());
   EXPECT_TRUE(builtIn.atlas().rgba == fromFile.atlas().rgba) << "the atlases differ";
   EXPECT_EQ(builtIn.LineHeight(40), fromFile.LineHeight(40));
   EXPECT_EQ(builtIn.Ascent(40), fromFile.Ascent(40));
@@ -69,6 +74,14 @@ TEST(FontTest, TheBuiltInDefaultIsTheSameAsBakingTheFileNow) {
   EXPECT_LT(builtIn.MeasureWidth("AV", 100), builtIn.MeasureWidth("A", 100) + builtIn.MeasureWidth("V", 100))
       << "kerning pulls A and V together";
 }
+
+// The default font and the bold one the game's labels use.
+INSTANTIATE_TEST_SUITE_P(Fonts, BuiltInFont,
+                         ::testing::Values(std::string(Font::kDefaultPath),
+                                           std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.index == 0 ? std::string("Regular") : std::string("Bold");
+                         });
 
 TEST(FontTest, WidthGrowsWithTheTextAndTheSize) {
   const Font& font = Dejavu();
