@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -274,6 +275,9 @@ std::string AssignFloats(const FieldValue& value, float* out, int count, int min
   for (int i = 0; i < size; ++i) {
     double d = 0;
     std::string error = AssignNumber((*list)[static_cast<std::size_t>(i)], d);
+    if (error.empty() && std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+      error = "the number is out of range";  // a float would hold infinity
+    }
     if (!error.empty()) return "element " + std::to_string(i) + ": " + error;
     out[i] = static_cast<float>(d);
   }

@@ -336,6 +336,7 @@ template <class M> std::string Assign(M& member, const FieldValue& value,
     double d = 0;
     std::string error = AssignNumber(value, d);
     if (!error.empty()) return error;
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<M>::max())) return "the number is out of range";
     member = static_cast<M>(d);
     return {};
   } else if constexpr (std::is_same_v<M, std::string>) {

@@ -1,8 +1,10 @@
 #include "platform/data/AssetLoader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <string_view>
 #include <system_error>
 #include <typeinfo>
@@ -66,6 +68,16 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
 // an explicit list of the values still to convert, so no nesting of lists and tables can
 // exhaust the stack.
 FieldValue Plain(const Json& root) {
+  switch (root.type()) {
+    case Json::value_t::boolean: return FieldValue(root.get<bool>());
+    case Json::value_t::number_integer: return FieldValue(static_cast<double>(root.get<std::int64_t>()));
+    case Json::value_t::number_unsigned: return FieldValue(static_cast<double>(root.get<std::uint64_t>()));
+    case Json::value_t::number_float: return FieldValue(root.get<double>());
+    case Json::value_t::string: return FieldValue(root.get<std::string>());
+    case Json::value_t::array:
+    case Json::value_t::object: break;
+    default: return FieldValue();
+  }
   struct Pending {
     const Json* from;
     FieldValue* to;
@@ -459,6 +471,21 @@ class Builder {
     }
   }
 
+  // `value` as three floats when it is a list of three numbers that floats hold; false
+  // otherwise (the field table then names what is wrong). Every object has a pose: this
+  // takes no detour through a field value.
+  static bool ReadVec3(const Json& value, Vec3& out) {
+    if (!value.is_array() || value.size() != 3) return false;
+    for (int i = 0; i < 3; ++i) {
+      const Json& element = value[static_cast<std::size_t>(i)];
+      if (!element.is_number()) return false;
+      const double d = element.get<double>();
+      if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+      out[i] = static_cast<float>(d);
+    }
+    return true;
+  }
+
   // An object's own property: tag, active, position, rotation (Euler degrees) or scale.
   // False when `key` is none of them. The message's prefix is made only for a fault: this
   // runs for every object of every file.
@@ -477,8 +504,10 @@ class Builder {
     }
     if (key != "position" && key != "rotation" && key != "scale") return false;
     Vec3 v{0.0f};
-    const std::string why = fields::AssignFloats(Plain(value), &v.x, 3, 3);
-    if (!why.empty()) fail(why);
+    if (!ReadVec3(value, v)) {
+      const std::string why = fields::AssignFloats(Plain(value), &v.x, 3, 3);
+      fail(why.empty() ? std::string("expected a list of 3 numbers") : why);
+    }
     Transform* t = node.transform();
     if (key == "position") t->SetLocalPosition(v);
     else if (key == "rotation") t->SetLocalRotation(Euler(v.x, v.y, v.z));

@@ -123,6 +123,8 @@ class DocumentBuilder final : public nlohmann::json_sax<Json> {
       }
     }
     if (seen && !repeated) repeated = name;
+    // Most tables of data files hold a few keys: one allocation, not a copy at each growth.
+    if (table.empty()) table.reserve(kFewKeysReserved);
     table.emplace_back(std::move(name), nullptr);
     slot_ = &table.back().second;
     return true;
@@ -146,6 +148,8 @@ class DocumentBuilder final : public nlohmann::json_sax<Json> {
  private:
   // Up to this many keys a table is searched for a repeated key; a larger one keeps a set.
   static constexpr std::size_t kFewKeys = 16;
+  // Room made for a table's keys or a list's values when the first one arrives.
+  static constexpr std::size_t kFewKeysReserved = 4;
 
   struct OpenValue {
     Json* value;
@@ -162,6 +166,7 @@ class DocumentBuilder final : public nlohmann::json_sax<Json> {
     Json& parent = *open_.back().value;
     if (parent.is_array()) {
       Json::array_t& list = parent.get_ref<Json::array_t&>();
+      if (list.empty()) list.reserve(kFewKeysReserved);  // vectors and colours
       list.push_back(std::move(value));
       return &list.back();
     }

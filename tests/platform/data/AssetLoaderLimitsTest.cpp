@@ -209,6 +209,12 @@ const LimitCase kValueCaps[] = {
      [] { return Component(R"({ "type": "ParticleSystem", "shape": { "shapeType": 1e20 } })"); },
      "templates/A.json: object \"A\": component ParticleSystem: field \"shape\": shapeType: 1e+20 is not one of Sphere (0), "
      "Circle (1)"},
+    {"float field given 1e39",
+     [] { return Component(R"({ "type": "Pixel", "speed": 1e39 })"); },
+     "templates/A.json: object \"A\": component Pixel: field \"speed\": the number is out of range"},
+    {"position given 1e39",
+     [] { return std::vector<std::pair<std::string, std::string>>{{"templates/A.json", R"({ "children": [{ "name": "B", "position": [1e39, 0, 0] }] })"}}; },
+     "templates/A.json: object \"A/B\": field \"position\": element 0: the number is out of range"},
     {"choice given 99",
      [] { return Component(R"({ "type": "ParticleSystem", "main": { "simulationSpace": 99 } })"); },
      "templates/A.json: object \"A\": component ParticleSystem: field \"main\": simulationSpace: 99 is not one of Local (0), "
