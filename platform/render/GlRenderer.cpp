@@ -51,6 +51,7 @@ struct Program {
   GLuint id = 0;
   GLint viewProjection = -1;
   GLint cameraPosition = -1;
+  GLint cameraForward = -1;
   GLint lit = -1;
   GLint lightDirection = -1;
   GLint lightColor = -1;
@@ -119,6 +120,7 @@ void Locate(Program& program) {
   auto at = [&](const char* name) { return glGetUniformLocation(program.id, name); };
   program.viewProjection = at("uViewProjection");
   program.cameraPosition = at("uCameraPosition");
+  program.cameraForward = at("uCameraForward");
   program.lit = at("uLit");
   program.lightDirection = at("uLightDirection");
   program.lightColor = at("uLightColor");
@@ -336,6 +338,7 @@ struct GlRenderer::State {
     const glm::mat4 viewProjection = pass.projection * pass.view;
     glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
     if (p.cameraPosition >= 0) glUniform3f(p.cameraPosition, pass.position.x, pass.position.y, pass.position.z);
+    if (p.cameraForward >= 0) glUniform3f(p.cameraForward, pass.forward.x, pass.forward.y, pass.forward.z);
     if (p.lightDirection >= 0) {
       const Vec3 d = f.light.present ? f.light.direction : Vec3(0, 0, 1);
       const Rgba c = f.light.present ? f.light.color : Rgba::Black();

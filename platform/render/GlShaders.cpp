@@ -16,49 +16,50 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vWorld;
-void main() {
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
-  // Normals take the inverse scale: for rotation R and scale S, R * S^-1 * n is
-  // mat3(model) * (n / s^2), with s the lengths of the model's axes.
-  vec3 s2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
-  vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-12)));
-  vColor = aColor;
-  vWorld = world.xyz;
-  gl_Position = uViewProjection * world;
-}
-)";
-
-const char* const kMeshFragment = R"(
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vWorld;
-uniform vec3 uCameraPosition;
 uniform int uLit;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform int uFogMode;
-uniform vec3 uFogColor;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
 uniform vec2 uFogRange;
-layout(location = 0) out vec4 fragColor;
+out vec4 vColor;
+out float vFog;
 void main() {
-  vec3 rgb = vColor.rgb;
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vec3 rgb = aColor.rgb;
+  // Lit per vertex: the engine's shapes are flat faced or finely divided, and a software
+  // rasteriser pays for every instruction of every pixel.
   if (uLit != 0) {
-    vec3 n = normalize(vNormal);
+    // Normals take the inverse scale: for rotation R and scale S, R * S^-1 * n is
+    // mat3(model) * (n / s^2), with s the lengths of the model's axes.
+    vec3 s2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
+    vec3 n = normalize(mat3(model) * (aNormal / max(s2, vec3(1e-12))));
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     // Ambient from the sky above and the ground below, blended by how far the face looks up.
     vec3 ambient = mix(uAmbientGround, uAmbientSky, 0.5 + 0.5 * n.y);
     rgb *= ambient + uLightColor * diffuse;
   }
-  // The distance per fragment: interpolated from the corners it would be wrong across the
-  // large triangles of roads and water.
-  float distance = length(vWorld - uCameraPosition);
-  float fog = clamp((uFogRange.y - distance) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+  vColor = vec4(rgb, aColor.a);
+  // Fog by depth, the distance ahead along the view: an affine function of the position, so
+  // interpolating it is exact however large the triangle (roads, water).
+  float depth = dot(world.xyz - uCameraPosition, uCameraForward);
+  vFog = (uFogRange.y - depth) / (uFogRange.y - uFogRange.x);
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec4 vColor;
+in float vFog;
+uniform int uFogMode;
+uniform vec3 uFogColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec3 rgb = vColor.rgb;
+  float fog = clamp(vFog, 0.0, 1.0);
   if (uFogMode == 1) rgb = mix(uFogColor, rgb, fog);
   else if (uFogMode == 2) rgb *= fog;
   fragColor = vec4(rgb, vColor.a);

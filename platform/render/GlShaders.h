@@ -11,7 +11,8 @@ namespace platform::gl_shaders {
 std::string Header(bool desktop);
 
 /// Instanced meshes: per vertex position (0) and normal (1); per instance model matrix (2..5)
-/// and colour (6). Lit by one directional light and a sky/ground ambient, linear fog.
+/// and colour (6). Lit per vertex by one directional light and a sky/ground ambient; linear
+/// fog by the depth ahead of the camera.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 /// Instanced camera-facing particles: corner (0); per instance centre and size (1), colour (2).

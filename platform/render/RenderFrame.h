@@ -56,14 +56,15 @@ struct RibbonBatch {
   std::uint32_t indexCount = 0;
 };
 
-/// Everything one camera draws, in pass order: opaque batches, then transparent batches
-/// (back to front), ribbons and particles.
+/// Everything one camera draws, in pass order: opaque batches (nearest first, and nearest
+/// first within each), then transparent batches (back to front), ribbons and particles.
 struct CameraPass {
   glm::mat4 view{1.0f};        ///< world to camera, GL's right-handed eye space (z flipped)
   glm::mat4 projection{1.0f};  ///< eye space to GL clip space
   Vec3 position{0.0f};         ///< camera position, world
   Vec3 right{1, 0, 0};         ///< camera axes in the world, for camera-facing quads
   Vec3 up{0, 1, 0};
+  Vec3 forward{0, 0, 1};       ///< the view direction, world (fog goes by depth along it)
   Rgba background = Rgba::Black();
   /// Ambient light from straight above and straight below (equal in Flat mode).
   Rgba ambientSky = Rgba::Black();
@@ -91,7 +92,7 @@ struct RenderFrame {
   int width = 1;   ///< target size, pixels
   int height = 1;
   DirectionalLightData light;
-  /// Linear fog (its colour is each pass's `fogColor`).
+  /// Linear fog by depth ahead of the camera (its colour is each pass's `fogColor`).
   bool fog = false;
   float fogStart = 0.0f;
   float fogEnd = 1.0f;

@@ -39,16 +39,17 @@ struct RenderSettings {
   /// so a scene whose sky changes colour lights its surfaces in the same hue.
   bool ambientSkyFromBackground = false;
 
-  /// Linear fog on every opaque and transparent surface (not on Additive effects or UI).
+  /// Linear fog on every opaque and transparent surface (not on Additive effects or UI), by
+  /// depth: the distance ahead of the camera along its view direction.
   bool fog = false;
   /// The colour surfaces fade to (0..1 each), unless `fogFromBackground`.
   Rgba fogColor{0.5f, 0.5f, 0.5f, 1.0f};
   /// The fog colour is each camera's own background colour (`fogColor` is then unused), so
   /// far surfaces melt into the sky whatever colour it is given.
   bool fogFromBackground = false;
-  /// Distance from the camera where the fog starts, world units (>= 0).
+  /// Depth ahead of the camera where the fog starts, world units (>= 0).
   float fogStartDistance = 0.0f;
-  /// Distance where surfaces are fully fogged, world units (beyond the start: a table with
+  /// Depth where surfaces are fully fogged, world units (beyond the start: a table with
   /// the end at or before the start does not load).
   float fogEndDistance = 300.0f;
 

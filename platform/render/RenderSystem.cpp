@@ -180,6 +180,7 @@ void RenderSystem::BuildCameraPass(const Camera& camera, bool first, RenderFrame
   pass.right = eye.right();
   pass.up = eye.up();
   const Vec3 forward = eye.forward();
+  pass.forward = forward;
   pass.background = camera.backgroundColor;
   std::tie(pass.ambientSky, pass.ambientGround) = settings_.AmbientFor(camera.backgroundColor);
   pass.fogColor = settings_.FogColorFor(camera.backgroundColor);
@@ -204,15 +205,18 @@ void RenderSystem::BuildCameraPass(const Camera& camera, bool first, RenderFrame
     const MaterialShader shader = material ? material->shader : MaterialShader::Standard;
     const auto index = static_cast<std::uint32_t>(instanceScratch_.size());
     instanceScratch_.push_back({model, material ? material->finalColor() : Rgba::White()});
-    const SortItem item{BatchKey(mesh, shader), glm::dot(box.center - pass.position, forward), index, mesh, shader};
     if (material && material->isTransparent()) {
-      transparent.push_back(item);
+      transparent.push_back({BatchKey(mesh, shader), glm::dot(box.center - pass.position, forward), index, mesh, shader});
     } else {
-      sortScratch_.push_back(item);
+      // Opaque ones go nearest first (the distance to the closest point of their box), so
+      // the depth test spares the rasteriser what they hide.
+      const Vec3 closest = glm::clamp(pass.position, box.min(), box.max());
+      sortScratch_.push_back({BatchKey(mesh, shader), glm::length(closest - pass.position), index, mesh, shader});
     }
   }
   std::sort(sortScratch_.begin(), sortScratch_.end(), [](const SortItem& a, const SortItem& b) {
-    return a.key != b.key ? a.key < b.key : a.instance < b.instance;
+    if (a.key != b.key) return a.key < b.key;
+    return a.distance != b.distance ? a.distance < b.distance : a.instance < b.instance;
   });
   std::sort(transparent.begin(), transparent.end(), [](const SortItem& a, const SortItem& b) {
     return a.distance != b.distance ? a.distance > b.distance : a.instance < b.instance;
@@ -230,6 +234,16 @@ void RenderSystem::BuildCameraPass(const Camera& camera, bool first, RenderFrame
   };
   emit(sortScratch_, pass.opaque);
   emit(transparent, pass.transparent);
+  // Whole batches nearest first too: a far plane of water under the track goes after the
+  // road that covers most of it. A batch's distance is its first (nearest) instance's.
+  batchOrder_.clear();
+  for (std::size_t i = 0, item = 0; i < pass.opaque.size(); item += pass.opaque[i].instanceCount, ++i)
+    batchOrder_.push_back({sortScratch_[item].distance, i});
+  std::stable_sort(batchOrder_.begin(), batchOrder_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  batchScratch_.clear();
+  for (const auto& [distance, i] : batchOrder_) batchScratch_.push_back(pass.opaque[i]);
+  pass.opaque.swap(batchScratch_);
 
   // Trails: a ribbon through the points and the object itself, turned to face the camera.
   for (MaterialShader shader : {MaterialShader::Transparent, MaterialShader::Additive}) {

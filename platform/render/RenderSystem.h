@@ -110,13 +110,15 @@ class RenderSystem final : public EngineSystem {
   // Scratch of BuildCameraPass, kept to avoid reallocating every frame.
   struct SortItem {
     std::uint64_t key;
-    float distance;
+    float distance;  // opaque: to the box's closest point; transparent: of its centre along the view
     std::uint32_t instance;
     const Mesh* mesh;
     MaterialShader shader;
   };
   std::vector<SortItem> sortScratch_;
   std::vector<MeshInstance> instanceScratch_;
+  std::vector<std::pair<float, std::size_t>> batchOrder_;
+  std::vector<MeshBatch> batchScratch_;
 };
 
 }  // namespace platform

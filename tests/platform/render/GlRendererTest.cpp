@@ -201,7 +201,7 @@ TEST_F(GlRendererTest, SkyGroundAmbientGivesTheFacesOfABoxTheirOwnTones) {
 
 // Fog from the background: a surface beyond the fog's end is the camera's background
 // colour, one halfway through the fog is half way to it, also in the middle of a quad
-// whose corners lie far beyond the fog.
+// whose corners lie far beyond the fog's end.
 TEST_F(GlRendererTest, FogFadesSurfacesIntoTheCamerasBackground) {
   const Rgba sky(0.6f, 0.8f, 0.7f, 1);
   MakeCamera({0, 0, 0}, sky);
@@ -219,6 +219,9 @@ TEST_F(GlRendererTest, FogFadesSurfacesIntoTheCamerasBackground) {
   far->transform()->SetPosition({0, 0, 15});
   RunFrames(1);
   ExpectColor(At(kWidth / 2, kHeight / 2), Rgba(0.8f, 0.9f, 0.85f, 1), 2);
+  // The fog goes by depth ahead of the camera: near the screen's edge, farther off but at
+  // the same depth, the quad is fogged alike.
+  ExpectColor(At(10, kHeight / 2), Rgba(0.8f, 0.9f, 0.85f, 1), 2);
   far->transform()->SetPosition({0, 0, 5});
   RunFrames(1);
   ExpectColor(At(kWidth / 2, kHeight / 2), Rgba::White(), 2);

@@ -6,6 +6,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -111,6 +112,26 @@ TEST_F(RenderSystemTest, OpaqueRenderersBatchByMeshAndShaderWithColoursPerInstan
   }
   EXPECT_EQ(total, 30u);
   EXPECT_TRUE(pass.transparent.empty());
+}
+
+// Opaque batches go nearest first, and so do the instances inside each: a wide plane far
+// below (water) goes after the blocks in front of the camera, whatever the creation order.
+TEST_F(RenderSystemTest, OpaqueBatchesAndTheirInstancesGoNearestFirst) {
+  Material m("M");
+  MakeMesh(PrimitiveType::Plane, {0, -80, 0}, &m)->transform()->SetLocalScale({160, 1, 320});
+  for (float z : {30.0f, 5.0f, 12.0f}) MakeMesh(PrimitiveType::Cube, {0, 0, z}, &m);
+  MakeMesh(PrimitiveType::Sphere, {0, 0, 20}, &m);
+  RenderFrame frame;
+  system().BuildFrame(frame);
+  const CameraPass& pass = frame.cameras[0];
+  ASSERT_EQ(pass.opaque.size(), 3u);
+  EXPECT_EQ(pass.opaque[0].mesh, Mesh::Builtin(PrimitiveType::Cube).get());
+  EXPECT_EQ(pass.opaque[1].mesh, Mesh::Builtin(PrimitiveType::Sphere).get());
+  EXPECT_EQ(pass.opaque[2].mesh, Mesh::Builtin(PrimitiveType::Plane).get());
+  std::vector<float> cubes;
+  for (std::uint32_t i = 0; i < pass.opaque[0].instanceCount; ++i)
+    cubes.push_back(frame.instances[pass.opaque[0].firstInstance + i].model[3].z);
+  EXPECT_EQ(cubes, (std::vector<float>{5, 12, 30}));
 }
 
 TEST_F(RenderSystemTest, TransparentRenderersAreSortedBackToFront) {
