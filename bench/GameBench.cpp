@@ -73,6 +73,10 @@ void BM_MainSceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MainSceneFrame)->Unit(benchmark::kMicrosecond);
 
+// Times are wall clock; the CPU column is the whole process's (every rasteriser thread of
+// Mesa's llvmpipe included), so it shows the work a frame takes however busy the machine is.
+// LP_NUM_THREADS=0 in the environment rasterises on the calling thread alone.
+//
 // The game as the executable runs it with `--headless --autoplay --seed 3 --size 540x960`
 // (services offline, the HUD and the banner painted, the bot at the pointer), played until
 // fever has run for a quarter second, then drawn offscreen.
@@ -197,7 +201,7 @@ void BM_FeverFrameDraw(benchmark::State& state) {
   for (auto _ : state) run.DrawAgain();
   ReportFrame(state, run, run.stats().drawCalls);
 }
-BENCHMARK(BM_FeverFrameDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+BENCHMARK(BM_FeverFrameDraw)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(200);
 
 // Whole frames through the fever (update, physics, the burst cubes, drawing): 120 frames
 // (2 of fever's 5 seconds) from a quarter second in.
@@ -217,6 +221,6 @@ void BM_FeverFrames(benchmark::State& state) {
   ReportFrame(state, run, maxDrawCalls);
   state.counters["feverFrames"] = feverFrames;
 }
-BENCHMARK(BM_FeverFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(120);
+BENCHMARK(BM_FeverFrames)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(120);
 
 }  // namespace
