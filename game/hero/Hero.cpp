@@ -14,6 +14,7 @@
 #include "game/hero/JumpPS.h"
 #include "game/hero/Leg.h"
 #include "game/hero/Piercer.h"
+#include "game/hero/StayWithHero.h"
 #include "game/hero/Target.h"
 #include "game/hero/Trash.h"
 
@@ -36,6 +37,7 @@ void Register(platform::Registry& registry) {
   registry.Add<BombRadius>("BombRadius");
   registry.Add<BombPoint>("BombPoint");
   registry.Add<JumpPS>("JumpPS");
+  registry.Add<StayWithHero>("StayWithHero");
 }
 
 }  // namespace game::hero

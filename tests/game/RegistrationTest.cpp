@@ -24,6 +24,7 @@
 #include "game/hero/JumpPS.h"
 #include "game/hero/Leg.h"
 #include "game/hero/Piercer.h"
+#include "game/hero/StayWithHero.h"
 #include "game/hero/Target.h"
 #include "game/hero/Trash.h"
 #include "game/levels/Level.h"
@@ -81,7 +82,7 @@ const std::vector<TypeCase>& AllTypes() {
       TYPE_CASE(Jump),            TYPE_CASE(JumpIcon),                  TYPE_CASE(PipePath),
       TYPE_CASE(CoinPath),        TYPE_CASE(Coin),                      TYPE_CASE(Follower),
       TYPE_CASE(ItemRow),         TYPE_CASE(Rotate),                    TYPE_CASE(Pivot),
-      TYPE_CASE(RotateFlareHolder)};
+      TYPE_CASE(RotateFlareHolder), TYPE_CASE(StayWithHero)};
   return types;
 }
 
@@ -174,6 +175,8 @@ TEST_F(RegistrationTest, DesignerFieldsAndReferencesComeFromData) {
   EXPECT_FALSE(Get<Coin>("Coin")->take);
   EXPECT_FLOAT_EQ(Get<Follower>("Follower")->speed, 12.5f);
   EXPECT_FLOAT_EQ(Get<ItemRow>("ItemRow")->speed, 60.0f);
+  EXPECT_EQ(Get<StayWithHero>("StayWithHero")->target.Get(), Child("Follow"));
+  EXPECT_EQ(Get<StayWithHero>("StayWithHero")->offset, platform::Vec3(0, 6, 30));
 }
 
 TEST_F(RegistrationTest, DefaultsAreTheGamesOwn) {

@@ -26,7 +26,10 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
+#include "platform/input/Screen.h"
+#include "platform/math/Mathf.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
 #include "tests/support/GameFixture.h"
 
@@ -120,6 +123,46 @@ TEST_F(HeroSceneTest, FeverWidensTheRigsCameraAndItsEndBringsItBack) {
   EXPECT_GT(HeroBody()->GetComponent<platform::CapsuleCollider>()->radius(), 7.0f);
   ASSERT_TRUE(RunUntil([&] { return !mc->isFever; }, 5 * 60));
   EXPECT_TRUE(RunUntil([&] { return main->fieldOfView == 110.0f; }, 4 * 60)) << main->fieldOfView;
+}
+
+TEST_F(HeroSceneTest, TheSpeedLinesAndTheRunParticlesTravelWithTheHero) {
+  MainController* mc = MainController::Instance();
+  ASSERT_NE(mc->speedEffect.Get(), nullptr);
+  ASSERT_NE(mc->particleSystem.Get(), nullptr);
+  platform::Transform* lines = mc->speedEffect->transform();
+  platform::Transform* particles = mc->particleSystem->transform();
+  platform::Transform* carrier = GameObject::Find("HeroCarrier")->transform();
+  Body* body = HeroBody();
+  ASSERT_NE(body, nullptr);
+  const platform::Vec3 start = carrier->position();
+
+  // Run for a second, steering four units to the right after the first half.
+  GameManager::Instance()->SetState(States::Play);
+  PointerDown(270, 400);
+  RunFrames(30);
+  PointerMove(270 + 4.0f * platform::Screen::width() / 27.0f, 400);
+  RunFrames(30);
+  ASSERT_GT(carrier->position().z - start.z, 20.0f) << "the hero ran";
+  ASSERT_GT(body->transform()->localPosition().x, 3.0f) << "and steered";
+  const platform::Vec3 underHero = body->transform()->position() + body->transform()->rotation() * platform::Vec3(0, 1, 0);
+  EXPECT_LT(platform::Distance(particles->position(), underHero), 1e-3f) << "the run particles are at the hero body";
+
+  // Fever shows the speed lines ahead of the carrier at once, and they keep their place.
+  mc->SetCounterFever(99);
+  mc->SetCounterFever(100);
+  ASSERT_TRUE(mc->speedEffect->activeSelf());
+  EXPECT_LT(platform::Distance(carrier->InverseTransformPoint(lines->position()), platform::Vec3(0, 6, 30)), 1e-3f);
+  const platform::Vec3 shown = lines->position();
+  RunFrames(20);
+  EXPECT_GT(lines->position().z - shown.z, 10.0f);
+  EXPECT_LT(platform::Distance(carrier->InverseTransformPoint(lines->position()), platform::Vec3(0, 6, 30)), 1e-3f);
+
+  // Once the hero body is gone the run particles stay where it was.
+  platform::Destroy(body->gameObject());
+  RunFrames(1);
+  const platform::Vec3 left = particles->position();
+  RunFrames(10);
+  EXPECT_EQ(particles->position(), left);
 }
 
 TEST_F(HeroSceneTest, RecolouringNeverReachesTheSharedMaterialsAcrossAReload) {
