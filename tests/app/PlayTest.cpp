@@ -4,11 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -81,6 +83,79 @@ TEST_F(PlayTest, TheAutoplayBotFollowingItsColourWinsMostLevelsAndTheSummaryMatc
   EXPECT_EQ(summary.value("level", -1), Stored("Level", 1));
   EXPECT_EQ(summary.value("coins", -1), Stored("Coin", 0));
   EXPECT_EQ(summary.value("best", -1), Stored("BestScore", 0));
+}
+
+// A line of the log that reports something going wrong. The game's own lines never do in a
+// run without injected failures.
+bool IsErrorLine(const std::string& line) {
+  for (const char* word : {"rror", "ailed", "annot", "efused", "issing", "nvalid", "arning"})
+    if (line.find(word) != std::string::npos) return true;
+  return false;
+}
+
+TEST_F(PlayTest, TwentySeededLevelsWonAndLostKeepTheStoreAsTheSummarySaysAfterEach) {
+  // One process a level, as a player who plays a level a launch: the bot on most, the
+  // straight hold (which meets wrong colours on some levels) on every third. Fewer levels
+  // under the sanitizers, where a level costs ten times as much.
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int kLevels = 5;
+#else
+  constexpr int kLevels = 20;
+#endif
+  const std::string hold = std::string(TINTRAIL_SOURCE_DIR) + "/tests/fixtures/app/straight-hold.txt";
+  int level = 1, coins = 0, best = 0, wins = 0, losses = 0;
+  for (int i = 1; i <= kLevels; ++i) {
+    SCOPED_TRACE("level " + std::to_string(i));
+    const std::string how = i % 3 == 0 ? "--input '" + hold + "'" : "--autoplay";
+    const nlohmann::json summary = Run("--runs 1 --seed " + std::to_string(i) + " " + how);
+    ASSERT_TRUE(summary.is_object()) << log_;
+    ASSERT_EQ(exitCode_, 0) << log_;
+    std::istringstream lines(log_);
+    for (std::string line; std::getline(lines, line);) EXPECT_FALSE(IsErrorLine(line)) << line;
+
+    const int won = summary.value("wins", -1);
+    ASSERT_EQ(won + summary.value("losses", -1), 1) << summary.dump();
+    (won == 1 ? wins : losses)++;
+    EXPECT_EQ(summary.value("levelPlayed", -1), level) << "the stored level is the one played";
+    level += won;
+    EXPECT_EQ(summary.value("level", -1), level) << "a win stores the next level, a loss keeps it";
+    EXPECT_GE(summary.value("coins", -1), coins) << "coins are never lost";
+    coins = summary.value("coins", -1);
+    best = std::max(best, summary.value("score", 0));
+    EXPECT_EQ(summary.value("best", -1), best) << summary.dump();
+
+    EXPECT_EQ(Stored("Level", -1), level);
+    EXPECT_EQ(Stored("Coin", -1), coins);
+    EXPECT_EQ(Stored("BestScore", -1), best);
+  }
+  EXPECT_GT(wins, 0);
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_GT(losses, 0) << "the hold loses some levels";
+#endif
+}
+
+TEST_F(PlayTest, TwoAutoplayedRunsWithFailingAdLoadsRetryAndShowTheInterstitialOnceTheTimerAllows) {
+  // The first two ad loads fail and are retried; a level takes about 20 s of play, so the
+  // 35 s pacing timer allows the interstitial on the second result screen, not the first.
+  const nlohmann::json summary = Run("--autoplay --runs 2 --seed 2 --ads-fail 2");
+  ASSERT_TRUE(summary.is_object()) << log_;
+  ASSERT_EQ(exitCode_, 0) << log_;
+  EXPECT_EQ(summary.value("runs", -1), 2);
+  for (const char* line : {"Failed load: 204\nRetrying in 3s...\n", "Interstitial failed to load with error code: 204\n",
+                           "Banner ad loaded\n", "Interstitial loaded\n", "Showing interstitail...\n"})
+    EXPECT_NE(log_.find(line), std::string::npos) << line;
+
+  std::ifstream in(dir_ / "data" / "analytics.jsonl");
+  std::vector<std::string> steps;
+  for (std::string line; std::getline(in, line);) {
+    ASSERT_TRUE(nlohmann::json::accept(line)) << line;
+    const auto event = nlohmann::json::parse(line);
+    const std::string name = event["name"].get<std::string>();
+    if (name == "level_finish") steps.push_back(name);
+    if (name == "video_ads_started" && event["params"]["ad_type"] == "interstitial") steps.push_back(name);
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"level_finish", "level_finish", "video_ads_started"}))
+      << "the interstitial starts once, after the second result";
 }
 
 }  // namespace
