@@ -109,6 +109,7 @@ TEST_F(HeroSceneTest, TheHeroTemplateIsWiredAsTheGameNeedsIt) {
   EXPECT_NE(body->prefBomb.Get(), nullptr);
   EXPECT_NE(MainController::Instance()->prefHeroDestroy.Get(), nullptr);
   EXPECT_NE(MainController::Instance()->prefJumpPS.Get(), nullptr);
+  EXPECT_NE(MainController::Instance()->prefPsDestroy.Get(), nullptr) << "the break-up effect a cube shows";
 }
 
 TEST_F(HeroSceneTest, FeverWidensTheRigsCameraAndItsEndBringsItBack) {
