@@ -6,15 +6,19 @@
 // 300-object template (23 nested groups under a root) for the Instantiate figure.
 //
 // BM_LoadWideTemplate loads one template of 320,000 children, 12 MB of text, on its own
-// (goal: at most 1 s); BM_ParseWideTable parses one table of 200,000 keys. Both once took
-// tens of seconds, in time quadratic in their size.
+// (goal: at most 1 s); BM_RefuseOversizeTemplate offers the store one of 1,310,000 children,
+// 50 MB, past the size a data file may have; BM_ParseWideTemplate parses both texts in
+// memory and BM_ParseWideTable one table of 200,000 keys. They once took tens to hundreds
+// of seconds, in time quadratic in their size.
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -183,35 +187,48 @@ void BM_Instantiate300(benchmark::State& state) {
 }
 BENCHMARK(BM_Instantiate300)->Unit(benchmark::kMicrosecond);
 
-// A folder holding one template of `children` children, each a named, placed object.
-const std::filesystem::path& WideFolder() {
-  static const std::filesystem::path folder = [] {
-    const auto root = std::filesystem::temp_directory_path() / ("tintrail-data-bench-wide-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root);
-    std::string text = "{\"children\": [\n";
-    for (int i = 0; i < 320000; ++i) {
-      text += std::string(i ? ",\n" : "") + "{\"name\":\"C" + std::to_string(i) + "\",\"position\":[" + std::to_string(i % 10) +
-              ",0," + std::to_string(i % 7) + "]}";
-    }
-    Write(root / "templates/Wide.json", text + "\n]}\n");
-    return root;
-  }();
-  return folder;
+// One template of `children` children, each a named, placed object: 320,000 children take
+// 12 MB of text, 1,310,000 take 50 MB.
+std::string WideText(int children) {
+  std::string text = "{\"children\": [\n";
+  for (int i = 0; i < children; ++i) {
+    text += std::string(i ? ",\n" : "") + "{\"name\":\"C" + std::to_string(i) + "\",\"position\":[" + std::to_string(i % 10) +
+            ",0," + std::to_string(i % 7) + "]}";
+  }
+  return text + "\n]}\n";
+}
+
+// Folders each holding one wide template, made on first use and removed at exit.
+std::map<int, std::filesystem::path>& WideFolders() {
+  static std::map<int, std::filesystem::path> folders;
+  return folders;
+}
+
+const std::filesystem::path& WideFolder(int children) {
+  auto& folders = WideFolders();
+  if (const auto found = folders.find(children); found != folders.end()) return found->second;
+  const auto root = std::filesystem::temp_directory_path() /
+                    ("tintrail-data-bench-wide-" + std::to_string(::getpid()) + "-" + std::to_string(children));
+  std::filesystem::remove_all(root);
+  Write(root / "templates/Wide.json", WideText(children));
+  return folders.emplace(children, root).first->second;
 }
 
 struct WideCleanup {
   ~WideCleanup() {
     std::error_code ec;
-    std::filesystem::remove_all(WideFolder(), ec);
+    for (const auto& [children, folder] : WideFolders()) std::filesystem::remove_all(folder, ec);
   }
 } g_wideCleanup;
 
+// Loads the wide template through the asset store, from reading the file to the objects made.
 void BM_LoadWideTemplate(benchmark::State& state) {
   Engine engine;
-  const std::uintmax_t bytes = std::filesystem::file_size(WideFolder() / "templates/Wide.json");
+  const std::filesystem::path& folder = WideFolder(static_cast<int>(state.range(0)));
+  const std::uintmax_t bytes = std::filesystem::file_size(folder / "templates/Wide.json");
   std::size_t objects = 0;
   for (auto _ : state) {
-    AssetStore store(engine.registry(), WideFolder());
+    AssetStore store(engine.registry(), folder);
     std::string error;
     if (!store.Load(error)) {
       state.SkipWithError(error.c_str());
@@ -222,7 +239,42 @@ void BM_LoadWideTemplate(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(objects);
   state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
-BENCHMARK(BM_LoadWideTemplate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWideTemplate)->Arg(320000)->Unit(benchmark::kMillisecond);
+
+// A 50 MB template is past the size a data file may have: the store refuses it unread.
+void BM_RefuseOversizeTemplate(benchmark::State& state) {
+  Engine engine;
+  const std::filesystem::path& folder = WideFolder(static_cast<int>(state.range(0)));
+  const std::uintmax_t bytes = std::filesystem::file_size(folder / "templates/Wide.json");
+  for (auto _ : state) {
+    AssetStore store(engine.registry(), folder);
+    std::string error;
+    if (store.Load(error) || error.find("is larger than") == std::string::npos) {
+      state.SkipWithError(("the oversize template was not refused for its size: " + error).c_str());
+      return;
+    }
+  }
+  state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_RefuseOversizeTemplate)->Arg(1310000)->Unit(benchmark::kMicrosecond);
+
+// The parse alone of the wide template's text, held in memory: time grows with the size
+// of the text, 50 MB included.
+void BM_ParseWideTemplate(benchmark::State& state) {
+  const std::string text = WideText(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    Json doc;
+    std::string error;
+    if (!ParseJson(text, doc, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(doc.size());
+  }
+  state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseWideTemplate)->Arg(320000)->Arg(1310000)->Unit(benchmark::kMillisecond);
 
 void BM_ParseWideTable(benchmark::State& state) {
   std::string text = "{";
