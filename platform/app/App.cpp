@@ -285,7 +285,8 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
         paused = !paused;
         pausedByFocus = false;
       }
-      if (requests.focusLost && !paused) paused = pausedByFocus = true;
+      // A player who looks away finds the game paused; the bot plays on in the background.
+      if (requests.focusLost && !paused && !options.autoplay) paused = pausedByFocus = true;
       if (requests.focusGained && pausedByFocus) paused = pausedByFocus = false;
       Time::SetTimeScale(paused ? 0.0f : 1.0f);
       if (requests.screenshot) {
