@@ -158,4 +158,20 @@ TEST_F(PlayTest, TwoAutoplayedRunsWithFailingAdLoadsRetryAndShowTheInterstitialO
       << "the interstitial starts once, after the second result";
 }
 
+TEST_F(PlayTest, TheAutoplayBotPicksUpCoinsAndTheNextStartAddsToTheStoredCount) {
+  // Coin lines lie over the road before and after each part's lanes; a bot steering for its
+  // colour runs through some of them on every level.
+  const nlohmann::json first = Run("--seed 5 --autoplay --runs 1");
+  ASSERT_TRUE(first.is_object()) << log_;
+  EXPECT_EQ(exitCode_, 0) << log_;
+  const int coins = first.value("coins", -1);
+  EXPECT_GT(coins, 0) << first.dump();
+  EXPECT_EQ(coins, Stored("Coin", -1));
+  // A second start begins from the stored count and picks up more.
+  const nlohmann::json second = Run("--seed 6 --autoplay --runs 1");
+  ASSERT_TRUE(second.is_object()) << log_;
+  EXPECT_GT(second.value("coins", -1), coins) << second.dump();
+  EXPECT_EQ(second.value("coins", -1), Stored("Coin", -1));
+}
+
 }  // namespace
