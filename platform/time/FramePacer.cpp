@@ -7,7 +7,10 @@ namespace platform {
 FramePacer::FramePacer() : start_(Clock::now()), last_(start_), nextDue_(start_) {}
 
 double FramePacer::NextFrame(int targetFps) {
-  if (targetFps > 0) {
+  if (first_) {
+    first_ = false;
+    nextDue_ = Clock::now();
+  } else if (targetFps > 0) {
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFps));
     nextDue_ += period;
     const auto now = Clock::now();

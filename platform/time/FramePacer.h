@@ -24,7 +24,8 @@ class FramePacer {
  public:
   FramePacer();
   /// Waits until the next frame is due at `targetFps` (no wait for -1 or 0), then returns the
-  /// real seconds since the previous call.
+  /// real seconds since the previous call (since construction for the first). The first
+  /// frame is due at once: there is no frame before it to keep time with.
   double NextFrame(int targetFps);
   /// Real seconds since construction.
   double SecondsSinceStart() const;
@@ -34,6 +35,7 @@ class FramePacer {
   Clock::time_point start_;
   Clock::time_point last_;
   Clock::time_point nextDue_;
+  bool first_ = true;
 };
 
 }  // namespace platform
