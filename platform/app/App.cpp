@@ -165,9 +165,10 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
   // While the window opens (most of the time to the first frame), a start-up thread reads
   // everything the designers made and checks that the scene asked for is there; only then
   // (so a refused start still changes nothing) does it open the preference store, install
-  // the services and load the scene. It also unpacks the fonts. Meanwhile this thread only
-  // makes the window and the renderer, which touch no engine state; the start-up thread
-  // uses the engine's registry, complete by now.
+  // the services, load the scene and start its components (the level is assembled then, so
+  // the first frame only draws). It also unpacks the fonts. Meanwhile this thread only makes
+  // the window and the renderer, which touch no engine state; the start-up thread uses the
+  // engine's registry, complete by now.
   enum class Start { AssetsBroken, NoScene, Ready };
   Start start = Start::AssetsBroken;
   AssetStore assets(engine.registry(), assetsPath);
@@ -208,7 +209,16 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
     });
     if (timeline) pointer->AddSource(std::make_unique<TimelineSource>(std::move(*timeline)));
     if (options.record) pointer->StartRecording();
-    start = engine.LoadSceneNow(options.scene) ? Start::Ready : Start::NoScene;
+    if (!engine.LoadSceneNow(options.scene)) {
+      start = Start::NoScene;
+      return;
+    }
+    if (options.autoplay && hooks.makeBot) {
+      if (auto bot = hooks.makeBot(engine)) pointer->AddSource(std::move(bot));
+    }
+    if (hooks.started) hooks.started(engine);
+    engine.StartPending();
+    start = Start::Ready;
   });
 
   // Drawing: a window, or offscreen for a headless screenshot, or nothing.
@@ -251,10 +261,6 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
     render->SetBackend(renderer.get());
     window->Show();
   }
-  if (options.autoplay && hooks.makeBot) {
-    if (auto bot = hooks.makeBot(engine)) pointer->AddSource(std::move(bot));
-  }
-  if (hooks.started) hooks.started(engine);
 
   RunState run;
   // A headless run that counts results has no window to close: when the results do not come

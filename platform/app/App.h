@@ -19,7 +19,8 @@ class Registry;
 struct GameHooks {
   /// Registers the game's component types (after the engine's own).
   std::function<void(Registry&)> registerTypes;
-  /// Called once after the first scene is loaded, before the first frame (the bot, watchers).
+  /// Called once after the first scene is loaded, before its components start (the bot,
+  /// watchers); on the start-up thread, while the window opens.
   std::function<void(Engine&)> started;
   /// Called after every frame; returns the number of results (won or lost levels) so far,
   /// which `--runs` counts.

@@ -85,6 +85,19 @@ void Engine::RunFrame(double seconds) {
   inFrame_ = false;
 }
 
+void Engine::StartPending() {
+  if (inFrame_) {
+    Log("StartPending: called inside a frame, which starts its components itself");
+    return;
+  }
+  const EnginePhase before = phase_;
+  phase_ = EnginePhase::Start;
+  ProcessDestroys();  // requests made since the last frame, as a frame would first
+  RunStartPass();
+  ProcessDestroys();
+  phase_ = before;
+}
+
 void Engine::RunFixedStep() {
   phase_ = EnginePhase::FixedStep;
   clock_.inFixedStep = true;

@@ -89,6 +89,12 @@ class Engine {
 
   /// Runs one frame of `seconds` real time (capped at `maximumDeltaTime`).
   void RunFrame(double seconds);
+  /// Runs, outside any frame, what a frame's first phase runs: Start for every component that
+  /// has not started (again for those created meanwhile, until none is left), then the
+  /// destructions they asked for. The next frame then starts only what appears after this.
+  /// The start-up uses it to start the first scene while the window opens. Ignored (with a
+  /// log line) when called inside a frame.
+  void StartPending();
 
   /// Copies `original` (a template or a live object) into the scene, remapping references
   /// inside the copied tree, places it and runs Awake/OnEnable on it (parent before

@@ -86,6 +86,40 @@ TEST_F(LifecycleTest, ObjectsCreatedInStartStartInTheSameFrame) {
   EXPECT_THAT(g_events, ElementsAre("A.Start", "C.Awake", "C.OnEnable", "C.Start", "A.Update", "C.Update"));
 }
 
+TEST_F(LifecycleTest, StartPendingRunsTheStartPhaseAheadAndTheFirstFrameDoesNotRepeatIt) {
+  auto* rec = Create("A")->AddComponent<Recorder>();
+  Ref<GameObject> gone(Create("D"));
+  Ref<Recorder> made;
+  rec->onStart = [&](Recorder&) {
+    made = Ref<Recorder>(Create("C")->AddComponent<Recorder>());
+    Destroy(gone.Get());
+  };
+  g_events.clear();
+  engine().StartPending();
+  EXPECT_THAT(g_events, ElementsAre("A.Start", "C.Awake", "C.OnEnable", "C.Start"));
+  EXPECT_FALSE(gone) << "a destruction asked for in Start is done before the first frame";
+  EXPECT_EQ(engine().phase(), EnginePhase::Idle);
+  g_events.clear();
+
+  RunFrames(1);
+  EXPECT_THAT(g_events, ElementsAre("A.Update", "C.Update"));
+}
+
+TEST_F(LifecycleTest, StartPendingInsideAFrameIsRefusedWithALogLine) {
+  auto* rec = Create("A")->AddComponent<Recorder>();
+  bool made = false;
+  rec->onUpdate = [&](Recorder&) {
+    if (made) return;
+    made = true;
+    Create("C")->AddComponent<Recorder>();
+    engine().StartPending();
+  };
+  g_events.clear();
+  RunFrames(1);
+  EXPECT_TRUE(log().Contains("StartPending: called inside a frame, which starts its components itself"));
+  EXPECT_THAT(g_events, ElementsAre("A.Start", "A.Update", "C.Awake", "C.OnEnable")) << "C starts in the next frame";
+}
+
 TEST_F(LifecycleTest, ObjectsCreatedInUpdateStartNextFrameWithoutAnUpdateThisFrame) {
   auto* rec = Create("A")->AddComponent<Recorder>();
   bool made = false;
