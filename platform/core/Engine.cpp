@@ -122,16 +122,15 @@ void Engine::ForEachSystem(void (EngineSystem::*hook)()) {
 }
 
 void Engine::RunStartPass() {
-  while (!startQueue_.empty()) {
-    std::vector<ObjectId> batch;
-    batch.swap(startQueue_);
-    for (ObjectId id : batch) {
-      auto* c = static_cast<Component*>(Object::Resolve(id));
-      if (!c || c->started_ || !c->active_) continue;
-      c->started_ = true;
-      c->Start();
-    }
+  // In order of arrival; components queued by a Start are reached in the same pass. By
+  // index, as Start may queue more, and cleared at the end so the queue keeps its capacity.
+  for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+    auto* c = static_cast<Component*>(Object::Resolve(startQueue_[i]));
+    if (!c || c->started_ || !c->active_) continue;
+    c->started_ = true;
+    c->Start();
   }
+  startQueue_.clear();
 }
 
 // ---- Activation ----
@@ -299,10 +298,10 @@ std::vector<GameObject*> Engine::InstantiateSet(const std::vector<GameObject*>& 
 void Engine::Destroy(Object* target, float delay) {
   if (!target) return;
   GameObject* owner = nullptr;
-  if (auto* object = dynamic_cast<GameObject*>(target)) {
+  if (auto* object = CastTo<GameObject>(target)) {
     owner = object;
   } else if (auto* component = dynamic_cast<Component*>(target)) {
-    if (dynamic_cast<Transform*>(component)) {
+    if (CastTo<Transform>(component)) {
       Log("Destroy: the Transform of \"" + component->name() + "\" cannot be destroyed; destroy the object");
       return;
     }
@@ -321,21 +320,26 @@ void Engine::Destroy(Object* target, float delay) {
     return;
   }
   destroyQueue_.push_back(target->id());
-  if (auto* object = dynamic_cast<GameObject*>(target)) object->destroyRequested_ = true;
+  if (auto* object = CastTo<GameObject>(target)) object->destroyRequested_ = true;
   else static_cast<Component*>(target)->destroyRequested_ = true;
 }
 
-bool Engine::IsDestroyRequested(const Object& target) const {
-  const GameObject* object = dynamic_cast<const GameObject*>(&target);
-  if (const auto* component = dynamic_cast<const Component*>(&target)) {
-    if (component->destroyRequested_ || component->destroying_) return true;
-    object = component->gameObject();
-  }
+bool Engine::TreeLeaving(const GameObject* object) {
   for (const Transform* t = object ? object->transform() : nullptr; t; t = t->parent()) {
     const GameObject* o = t->gameObject();
     if (o->destroyRequested_ || o->destroying_) return true;
   }
   return false;
+}
+
+bool Engine::IsDestroyRequested(const Object& target) const {
+  if (const auto* object = CastTo<const GameObject>(&target)) return TreeLeaving(object);
+  if (const auto* component = dynamic_cast<const Component*>(&target)) return IsDestroyRequested(*component);
+  return false;
+}
+
+bool Engine::IsDestroyRequested(const Component& component) const {
+  return component.destroyRequested_ || component.destroying_ || TreeLeaving(component.gameObject());
 }
 
 void Engine::ProcessDelayedDestroys() {
@@ -360,7 +364,7 @@ void Engine::ProcessDestroys() {
     for (ObjectId id : batch) {
       Object* o = Object::Resolve(id);
       if (!o) continue;
-      if (auto* object = dynamic_cast<GameObject*>(o)) {
+      if (auto* object = CastTo<GameObject>(o)) {
         if (!object->destroying_) DestroyObjectNow(*object);
       } else if (auto* component = dynamic_cast<Component*>(o)) {
         if (!component->destroying_ && !component->gameObject()->destroying_) DestroyComponentNow(*component);

@@ -83,7 +83,7 @@ class Engine {
   /// The first system of type T, or null.
   template <class T> T* GetSystem() const {
     for (const auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+      if (auto* t = CastTo<T>(s.get())) return t;
     return nullptr;
   }
 
@@ -115,6 +115,9 @@ class Engine {
   /// destroyed at the end of the current phase, or is being destroyed. Contact dispatch uses
   /// it so a collider destroyed by one handler gets no further calls.
   bool IsDestroyRequested(const Object& target) const;
+  /// The same for a component, without asking what `target` is (contact dispatch asks this
+  /// for every component it reaches).
+  bool IsDestroyRequested(const Component& target) const;
   /// Keeps `object`'s root alive across scene loads.
   void DontDestroyOnLoad(GameObject* object);
 
@@ -141,7 +144,7 @@ class Engine {
   template <class T> T* FindObjectOfType() const {
     for (Component* c : scene_->all_)
       if (c && c->gameObject()->activeInHierarchy())
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+        if (auto* t = CastTo<T>(c)) return t;
     return nullptr;
   }
   /// Every component of type T on active objects, in creation order.
@@ -149,7 +152,7 @@ class Engine {
     std::vector<T*> out;
     for (Component* c : scene_->all_)
       if (c && c->gameObject()->activeInHierarchy())
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = CastTo<T>(c)) out.push_back(t);
     return out;
   }
 
@@ -167,6 +170,8 @@ class Engine {
 
   void ForEachSystem(void (EngineSystem::*hook)());
   void RunStartPass();
+  // True when `object` or an ancestor is queued for destruction or being destroyed.
+  static bool TreeLeaving(const GameObject* object);
   void RunFixedStep();
   void ProcessDestroys();
   void ProcessDelayedDestroys();

@@ -49,13 +49,13 @@ class GameObject final : public Object {
 
   template <class T> T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = CastTo<T>(c.get())) return t;
     return nullptr;
   }
   template <class T> std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = CastTo<T>(c.get())) out.push_back(t);
     return out;
   }
   template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
@@ -117,7 +117,7 @@ class GameObject final : public Object {
   template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !VisibleInSearch()) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = CastTo<T>(c.get())) out.push_back(t);
     for (int i = 0; i < transform_->childCount(); ++i)
       transform_->GetChild(i)->gameObject()->CollectInChildren<T>(out, includeInactive);
   }

@@ -2,6 +2,8 @@
 // Identity for everything a `Ref` can point at: scene objects, components and assets.
 
 #include <cstdint>
+#include <type_traits>
+#include <typeinfo>
 
 namespace platform {
 
@@ -36,5 +38,16 @@ class Object {
  private:
   ObjectId id_;
 };
+
+/// `dynamic_cast<T*>(p)` (null for a null `p`). A class declared `final` is told by its exact
+/// type, one comparison where the cast walks the class tree: component and system lookups
+/// ask for such classes many times a frame.
+template <class T, class U> T* CastTo(U* p) {
+  if constexpr (std::is_final_v<std::remove_cv_t<T>>) {
+    return p && typeid(*p) == typeid(T) ? static_cast<T*>(p) : nullptr;
+  } else {
+    return dynamic_cast<T*>(p);
+  }
+}
 
 }  // namespace platform
