@@ -105,6 +105,7 @@ struct BodyProxy {
   Quat moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
   btVector3 velocityBefore{0, 0, 0};
   bool poseRefused = false;
+  std::uint64_t boxFreshIn = 0;  // the step count at which Bullet made its box as it joined; 0 once moved
 
   /// The collider behind compound child `index` of the body's shape, or null.
   ColliderProxy* Part(int index) const {

@@ -122,9 +122,17 @@ void PhysicsBodies::MarkDirty(BodyProxy& b, bool rebuild) {
   dirtyBodies_.push_back(&b);
 }
 
-void PhysicsBodies::MarkCollidersBelow(Rigidbody& rb) {
-  for (Collider* c : rb.GetComponentsInChildren<Collider>())
-    if (ColliderProxy* p = PhysicsWorld::ProxyOf(*c); p && !p->isMesh) MarkDirty(*p);
+void PhysicsBodies::MarkCollidersBelow(Rigidbody& rb) { MarkCollidersBelow(*rb.gameObject()); }
+
+void PhysicsBodies::MarkCollidersBelow(const GameObject& object) {
+  // Active objects only, parents before children: the order of GetComponentsInChildren,
+  // without making a list for every body that joins.
+  if (!object.activeInHierarchy()) return;
+  for (const auto& component : object.components())
+    if (auto* c = dynamic_cast<Collider*>(component.get()))
+      if (ColliderProxy* p = PhysicsWorld::ProxyOf(*c); p && !p->isMesh) MarkDirty(*p);
+  const Transform* t = object.transform();
+  for (int i = 0; i < t->childCount(); ++i) MarkCollidersBelow(*t->GetChild(i)->gameObject());
 }
 
 BodyProxy* PhysicsBodies::BodyFor(const Collider& c) {
@@ -159,7 +167,7 @@ void PhysicsBodies::AddCollider(Collider& c) {
   } else {
     owned = std::make_unique<ColliderProxy>();
     owned->collider = &c;
-    owned->isMesh = dynamic_cast<const MeshCollider*>(&c) != nullptr;
+    owned->isMesh = CastTo<const MeshCollider>(&c) != nullptr;
   }
   // Every registration gets a new number: the collider's pairs start again, as after any
   // absence from the world.
@@ -238,7 +246,10 @@ void PhysicsBodies::AddBody(Rigidbody& rb) {
   body.clearForces();
   b.hasMovePosition = b.hasMoveRotation = b.movedByCall = false;
   b.version = rb.transform()->version();
-  if (body.isInWorld()) boxesStale_ = true;
+  if (body.isInWorld()) {
+    boxesStale_ = true;
+    b.boxFreshIn = 0;
+  }
   proxy = &b;
   MarkDirty(b, false);
   // The colliders below may now have this body as their nearest.
@@ -387,8 +398,13 @@ void PhysicsBodies::ApplyToBullet() {
   removals_.clear();
   removedObjects_.clear();
   for (const Addition& a : additions_) {
-    if (btRigidBody* body = btRigidBody::upcast(a.object)) bullet_.dynamics.addRigidBody(body, a.group, a.mask);
-    else bullet_.dynamics.addCollisionObject(a.object, a.group, a.mask);
+    if (btRigidBody* body = btRigidBody::upcast(a.object)) {
+      bullet_.dynamics.addRigidBody(body, a.group, a.mask);
+      // Joining, the body's box is made at its pose (its riders join with it).
+      if (body->getUserIndex() == kBodyObject) static_cast<BodyProxy*>(body->getUserPointer())->boxFreshIn = boxEpoch_;
+    } else {
+      bullet_.dynamics.addCollisionObject(a.object, a.group, a.mask);
+    }
   }
   buildStats_.added += static_cast<int>(additions_.size());
   additions_.clear();
@@ -655,7 +671,17 @@ void PhysicsBodies::Sync() {
 void PhysicsBodies::SyncForQuery() {
   Sync();
   if (!boxesStale_) return;
-  bullet_.dynamics.updateAabbs();
+  // Only bodies and the triggers riding them move between steps: a static collider's box is
+  // set whenever it moves (SyncStatic), so the many static triggers of a level are skipped,
+  // and so is a body that joined Bullet's world since the step and has not moved since (its
+  // box was made as it joined: a burst of new cubes costs one box each).
+  for (auto& owned : bodies_) {
+    BodyProxy& b = *owned;
+    if (b.boxFreshIn == boxEpoch_) continue;
+    if (b.body->getBroadphaseHandle()) bullet_.dynamics.updateSingleAabb(b.body.get());
+    for (ColliderProxy* rider : b.riders)
+      if (rider->object && rider->object->getBroadphaseHandle()) bullet_.dynamics.updateSingleAabb(rider->object.get());
+  }
   boxesStale_ = false;
 }
 
@@ -704,6 +730,7 @@ void PhysicsBodies::SyncBody(BodyProxy& b) {
     b.hasMovePosition = b.hasMoveRotation = false;
     b.movedByCall = true;
     boxesStale_ = true;
+    b.boxFreshIn = 0;
     if (rb->isKinematic()) body.setWorldTransform(pose);
     else Teleport(body, pose);
   } else if (t->version() != b.version) {
@@ -714,6 +741,7 @@ void PhysicsBodies::SyncBody(BodyProxy& b) {
       if (rb->isKinematic()) body.setWorldTransform(pose);
       else Teleport(body, pose);
       boxesStale_ = true;
+      b.boxFreshIn = 0;
     }
   }
   b.version = t->version();

@@ -14,6 +14,7 @@ namespace platform {
 
 class Collider;
 class Engine;
+class GameObject;
 class PhysicsWorld;
 class Rigidbody;
 
@@ -73,10 +74,15 @@ class PhysicsBodies {
   /// After a step: dynamic bodies write their pose to their transforms.
   void WriteBack();
   /// Bullet moved objects without refreshing boxes that queries read.
-  void MarkBoxesStale() { boxesStale_ = true; }
+  void MarkBoxesStale() {
+    boxesStale_ = true;
+    ++boxEpoch_;
+  }
 
   /// The figures gathered since the last call, which starts them again.
   PhysicsBuildStats TakeBuildStats();
+  /// The figures gathered since the last `TakeBuildStats`, left as they are.
+  const PhysicsBuildStats& pendingBuildStats() const { return buildStats_; }
   int bodyCount() const { return static_cast<int>(bodies_.size()); }
   int colliderCount() const { return static_cast<int>(colliders_.size()); }
 
@@ -87,6 +93,7 @@ class PhysicsBodies {
   void MarkDirty(ColliderProxy& p);
   void MarkDirty(BodyProxy& b, bool rebuild);
   void MarkCollidersBelow(Rigidbody& rb);
+  void MarkCollidersBelow(const GameObject& object);
   static BodyProxy* BodyFor(const Collider& c);
   static std::uint64_t KeyOf(const Ref<Collider>& ref);
   static std::uint64_t KeyOf(const Ref<Rigidbody>& ref);
@@ -163,6 +170,8 @@ class PhysicsBodies {
   // Bullet refreshes the boxes of moving objects only at the start of a step; queries between
   // steps refresh them first when something moved since.
   bool boxesStale_ = false;
+  // Counts the steps, so a body can tell its box was made since the last one (`boxFreshIn`).
+  std::uint64_t boxEpoch_ = 1;
 };
 
 }  // namespace platform

@@ -52,7 +52,7 @@ BodyProxy*& PhysicsWorld::ProxyOf(Rigidbody& body) { return body.proxy_; }
 const std::shared_ptr<const MeshData>& PhysicsWorld::MeshOf(const MeshCollider& collider) { return collider.mesh_; }
 
 Rigidbody* PhysicsWorld::FindBodyFor(const Collider& collider) {
-  if (dynamic_cast<const MeshCollider*>(&collider)) return nullptr;
+  if (CastTo<const MeshCollider>(&collider)) return nullptr;
   for (const Transform* t = collider.transform(); t; t = t->parent())
     if (Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->proxy_) return rb;
   return nullptr;
@@ -81,6 +81,7 @@ void PhysicsWorld::SyncTransforms() { impl_->bodies.Sync(); }
 bool PhysicsWorld::hasPendingChanges() const { return impl_->bodies.HasChanges(); }
 
 const PhysicsStepStats& PhysicsWorld::lastStep() const { return impl_->stats; }
+double PhysicsWorld::pendingBuildMs() const { return impl_->bodies.pendingBuildStats().milliseconds; }
 int PhysicsWorld::bodyCount() const { return impl_->bodies.bodyCount(); }
 int PhysicsWorld::colliderCount() const { return impl_->bodies.colliderCount(); }
 

@@ -113,6 +113,9 @@ class PhysicsWorld final : public EngineSystem {
 
   /// Figures of the last step.
   const PhysicsStepStats& lastStep() const;
+  /// Wall time of the builds made since the last step took its figures (by queries or
+  /// `ApplyChanges`), which the next step will count in its `buildMs`; milliseconds.
+  double pendingBuildMs() const;
   /// Rigidbodies and colliders in the world now.
   int bodyCount() const;
   int colliderCount() const;

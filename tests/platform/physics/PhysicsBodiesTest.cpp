@@ -317,6 +317,63 @@ INSTANTIATE_TEST_SUITE_P(Kinds, QueryTest,
                                            QueryCase{"ChildOfADynamicBody", Motion::Dynamic, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- Queries between steps see bodies where they are now ----
+
+struct MovedCase {
+  const char* name;
+  Motion motion;
+  bool joinsAfterTheStep;  // built by a query after the step, so its box is fresh until it moves
+  bool movedByTheStep;     // moved by its velocity in the step, otherwise by its transform after it
+  bool riderAt3;           // a trigger on a child 3 units along x rides on the body's solid box
+  friend void PrintTo(const MovedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MovedBoxTest : public PhysicsBodiesTest, public ::testing::WithParamInterface<MovedCase> {};
+
+TEST_P(MovedBoxTest, ARaycastFindsTheBodyWhereItIsNowAndNotWhereItWas) {
+  const MovedCase& c = GetParam();
+  auto make = [&] {
+    GameObject* crate = Box("Crate", Vec3(0.0f, 3.0f, 0.0f), Vec3(1.0f), c.motion);
+    Body(crate).SetUseGravity(false);
+    if (c.movedByTheStep) Body(crate).SetVelocity(Vec3(500.0f, 0.0f, 0.0f));  // 10 units in a step
+    if (c.riderAt3) {
+      GameObject* holder = Create("Sensor", crate->transform());
+      holder->transform()->SetLocalPosition(Vec3(3.0f, 0.0f, 0.0f));
+      holder->AddComponent<BoxCollider>()->SetIsTrigger(true);
+    }
+    return crate;
+  };
+  RaycastHit hit;
+  auto down = [&](float x) {
+    return world().Raycast(Vec3(x, 10.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 20.0f, hit) ? hit.collider->name() : "none";
+  };
+  GameObject* crate = c.joinsAfterTheStep ? nullptr : make();
+  Step(1);
+  if (!crate) {
+    crate = make();
+    ASSERT_EQ(down(0.0f), "Crate");  // the query builds it
+  }
+  if (!c.movedByTheStep) crate->transform()->SetPosition(Vec3(10.0f, 3.0f, 0.0f));
+  if (c.movedByTheStep && c.joinsAfterTheStep) Step(1);
+  ASSERT_NEAR(crate->transform()->position().x, 10.0f, 0.01f);
+
+  EXPECT_EQ(down(10.0f), "Crate");
+  EXPECT_EQ(down(0.0f), "Ground");
+  if (c.riderAt3) {
+    EXPECT_EQ(down(13.0f), "Sensor");
+    EXPECT_EQ(down(3.0f), "Ground");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MovedBoxTest,
+                         ::testing::Values(MovedCase{"DynamicMovedByTheStep", Motion::Dynamic, false, true, false},
+                                           MovedCase{"DynamicJoinedThenMovedByTheStep", Motion::Dynamic, true, true, false},
+                                           MovedCase{"DynamicMovedByItsTransform", Motion::Dynamic, false, false, false},
+                                           MovedCase{"DynamicJoinedThenMovedByItsTransform", Motion::Dynamic, true, false, false},
+                                           MovedCase{"KinematicMovedByItsTransform", Motion::Kinematic, false, false, true},
+                                           MovedCase{"KinematicJoinedThenMovedByItsTransform", Motion::Kinematic, true, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- A new body's own calls before the build ----
 
 TEST_F(PhysicsBodiesTest, NewBodyTakesForcesAndTorquesWithItsCollidersMassAndInertia) {
