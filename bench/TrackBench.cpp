@@ -225,8 +225,10 @@ BENCHMARK(BM_AssembleLevelWithGroupsAndBlocks)->Unit(benchmark::kMillisecond);
 // step; the rectangles' triggers burst them, counting pixels and fever, and the cubes are made
 // from their template. Per cube: that frame's time above the quiet frame before it (the same
 // world, the probes hovering), plus the next step's build, which takes the cubes into the
-// physics world; `allocs_per_cube` counts every allocation of the burst frame against the
-// objects each cube is made of (`objects_per_cube`). Between rounds the cubes run out their
+// physics world, less the part of it a query of the burst frame (the hero's shadow) already
+// made within that frame, so no build is counted twice (`build_us_per_cube` is the whole
+// build, wherever it ran); `allocs_per_cube` counts every allocation of the burst frame
+// against the objects each cube is made of (`objects_per_cube`). Between rounds the cubes run out their
 // 1.5 s, so every round bursts into the same world.
 void BM_FixedStepWith50BlocksBursting(benchmark::State& state) {
   constexpr int kBlocks = 50;
@@ -290,10 +292,13 @@ void BM_FixedStepWith50BlocksBursting(benchmark::State& state) {
     const double burst = MicrosecondsSince(start);
     const double allocated = static_cast<double>(gAllocations - allocationsBefore);
     const double dispatch = world.lastStep().dispatchMs * 1000.0;
+    // A query after the step (the hero's shadow) may have built the cubes already, within the
+    // frame's time; the next step counts that build again in its figure.
+    const double builtInFrame = world.pendingBuildMs() * 1000.0;
     const double made = static_cast<double>(engine.FindObjectsOfType<game::Pixel>().size() - before);
     engine.RunFrame(kStep);
     const double build = world.lastStep().buildMs * 1000.0;
-    const double us = std::max(0.0, burst - quiet) + build;
+    const double us = std::max(0.0, burst - quiet) + (build - builtInFrame);
     state.SetIterationTime(us / 1e6);
     perCube += made > 0.0 ? us / made : 0.0;
     cubes += made;
