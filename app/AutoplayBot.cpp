@@ -16,6 +16,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/services/OfflineAds.h"
 #include "platform/services/ServiceOwner.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UIRect.h"
 
@@ -47,9 +48,21 @@ float SteerOf(const Vec3& local, bool pipe) {
 
 }  // namespace
 
+const AutoplayBot::Sight& AutoplayBot::Look() const {
+  const int now = platform::Time::frameCount();
+  if (sight_.frame >= 0 && now >= sight_.frame && now - sight_.frame < kRescanFrames) return sight_;
+  sight_ = Sight{};
+  sight_.frame = now;
+  for (platform::Button* b : engine_.FindObjectsOfType<platform::Button>()) sight_.buttons.emplace_back(b);
+  for (const char* tag : kPadTags)
+    for (platform::GameObject* pad : platform::GameObject::FindGameObjectsWithTag(tag)) sight_.pads.emplace_back(pad);
+  for (game::ItemPixels* item : engine_.FindObjectsOfType<game::ItemPixels>()) sight_.blocks.emplace_back(item);
+  return sight_;
+}
+
 platform::Button* AutoplayBot::VisibleButton() const {
-  for (platform::Button* b : engine_.FindObjectsOfType<platform::Button>())
-    if (b->isActiveAndEnabled() && b->interactable()) return b;
+  for (const auto& ref : Look().buttons)
+    if (platform::Button* b = ref.Get(); b && b->isActiveAndEnabled() && b->interactable()) return b;
   return nullptr;
 }
 
@@ -66,17 +79,17 @@ float AutoplayBot::DesiredSteer() const {
   // The colour the hero will have at a distance ahead: the first unused pad recolours it.
   float padAhead = kLookAhead + 1.0f;
   int padColour = body->colorIdBody;
-  for (const char* tag : kPadTags) {
-    for (platform::GameObject* pad : platform::GameObject::FindGameObjectsWithTag(tag)) {
-      if (!pad->GetComponent<platform::BoxCollider>()) continue;  // already used
-      platform::Transform* parent = pad->transform()->parent();
-      const game::PathPart* part = parent ? parent->gameObject()->GetComponent<game::PathPart>() : nullptr;
-      if (!part) continue;
-      const float dz = carrier->InverseTransformPoint(pad->transform()->position()).z;
-      if (dz > -1.0f && dz < padAhead) {
-        padAhead = dz;
-        padColour = part->colorIdPart;
-      }
+  const Sight& sight = Look();
+  for (const auto& ref : sight.pads) {
+    platform::GameObject* pad = ref.Get();
+    if (!pad || !pad->activeInHierarchy() || !pad->GetComponent<platform::BoxCollider>()) continue;  // gone or used
+    platform::Transform* parent = pad->transform()->parent();
+    const game::PathPart* part = parent ? parent->gameObject()->GetComponent<game::PathPart>() : nullptr;
+    if (!part) continue;
+    const float dz = carrier->InverseTransformPoint(pad->transform()->position()).z;
+    if (dz > -1.0f && dz < padAhead) {
+      padAhead = dz;
+      padColour = part->colorIdPart;
     }
   }
 
@@ -85,8 +98,9 @@ float AutoplayBot::DesiredSteer() const {
     bool good;
   };
   std::vector<Block> blocks;
-  for (game::ItemPixels* item : engine_.FindObjectsOfType<game::ItemPixels>()) {
-    platform::GameObject* rect = item->objSizeRect.Get();
+  for (const auto& ref : sight.blocks) {
+    game::ItemPixels* item = ref.Get();
+    platform::GameObject* rect = item ? item->objSizeRect.Get() : nullptr;
     if (!rect || !rect->activeInHierarchy() || !rect->GetComponent<platform::BoxCollider>()) continue;  // burst
     const Vec3 local = carrier->InverseTransformPoint(rect->transform()->position());
     if (local.z < -1.0f || local.z > kLookAhead) continue;

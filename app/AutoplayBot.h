@@ -3,13 +3,19 @@
 
 #include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/input/PointerInput.h"
 #include "platform/math/Types.h"
 
 namespace platform {
 class Button;
 class Engine;
+class GameObject;
 }  // namespace platform
+
+namespace game {
+class ItemPixels;
+}  // namespace game
 
 namespace tintrail {
 
@@ -38,10 +44,23 @@ class AutoplayBot : public platform::PointerSource {
  private:
   enum class Phase { Idle, Tapping, Holding };
 
+  // What the bot looks at, found again every kRescanFrames frames: searching every object of
+  // the scene each frame cost more than the game itself. Between searches an entry that was
+  // destroyed reads as empty, and one switched off is skipped where it is used.
+  struct Sight {
+    int frame = -1;
+    std::vector<platform::Ref<platform::Button>> buttons;
+    std::vector<platform::Ref<platform::GameObject>> pads;
+    std::vector<platform::Ref<game::ItemPixels>> blocks;
+  };
+  static constexpr int kRescanFrames = 10;
+  const Sight& Look() const;
+
   platform::Button* VisibleButton() const;
   void Steer(std::vector<platform::PointerEvent>& out, int frame);
 
   platform::Engine& engine_;
+  mutable Sight sight_;
   Phase phase_ = Phase::Idle;
   platform::Vec2 position_{0.0f};
   int releaseAt_ = 0;
