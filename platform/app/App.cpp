@@ -25,6 +25,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/Render.h"
+#include "platform/render/RenderFrame.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/ServiceOwner.h"
@@ -56,6 +57,12 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr float kHouseAdSecondsUnattended = 2.0f;
 
 double SecondsSince(SteadyClock::time_point t) { return std::chrono::duration<double>(SteadyClock::now() - t).count(); }
+
+// Whole milliseconds since the process started, as the kernel records its start.
+std::string MillisecondsSinceStart() { return std::to_string(static_cast<int>(SecondsSinceProcessStart() * 1000.0)); }
+
+// The launch screen's colour: a pale mint sky, near the pastel skies of the levels.
+constexpr Rgba kLaunchColor{0.82f, 0.92f, 0.86f, 1.0f};
 
 void Fail(const std::string& message) { std::fprintf(stderr, "tintrail: %s\n", message.c_str()); }
 
@@ -247,6 +254,23 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
     }
   }
 
+  // The launch screen: the window shows at once, cleared to a pale sky, while the start-up
+  // thread finishes; the game's first frame (the home screen) replaces it. The player sees
+  // the window as soon as it opens rather than after the level is built. Its time is logged
+  // once the start is known to go on (a refused start prints its one message only).
+  std::string launchShownMs;
+  if (window) {
+    window->Show();
+    RenderFrame launch;
+    launch.width = window->drawableWidth();
+    launch.height = window->drawableHeight();
+    launch.emptyColor = kLaunchColor;
+    RenderStats stats;
+    renderer->Draw(launch, stats);
+    window->Swap();
+    launchShownMs = MillisecondsSinceStart();
+  }
+
   startUp.join();
   if (start == Start::AssetsBroken) {
     Fail(assetsError);
@@ -259,7 +283,7 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
   // A headless run draws only its last frame.
   if (window) {
     render->SetBackend(renderer.get());
-    window->Show();
+    Log("First frame drawn " + launchShownMs + " ms after start");
   }
 
   RunState run;
@@ -313,8 +337,7 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
       window->Swap();
       if (!firstDrawn) {
         firstDrawn = true;
-        Log("First frame drawn " + std::to_string(static_cast<int>(SecondsSinceProcessStart() * 1000.0)) +
-            " ms after start");
+        Log("The game's first frame drawn " + MillisecondsSinceStart() + " ms after start");
         // What the first frame does not need waits until it is shown.
         window->EnableGamepads();
         SavePrograms(*renderer);

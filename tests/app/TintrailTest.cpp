@@ -258,6 +258,10 @@ TEST_F(TintrailTest, AWindowedStartTimesItsFirstFrameAndKeepsItsShaderPrograms) 
   const int ms = std::atoi(first.err.c_str() + at + 18);
   EXPECT_GT(ms, 0) << "counted from the process start, which is before anything the program does";
   EXPECT_NE(first.err.find(" ms after start\n", at), std::string::npos);
+  const auto game = first.err.find("The game's first frame drawn ");
+  ASSERT_NE(game, std::string::npos) << first.err;
+  EXPECT_GT(game, at) << "the launch screen comes first, the game's frame after it";
+  EXPECT_GE(std::atoi(first.err.c_str() + game + 29), ms);
   EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "cache" / "gl-programs.bin"))
       << "the driver's program binaries are kept for the next start";
   const Result second = RunTintrail(options, dir_, /*drawsWithGl=*/true);
