@@ -198,28 +198,25 @@ std::string WideText(int children) {
   return text + "\n]}\n";
 }
 
-// Folders each holding one wide template, made on first use and removed at exit.
-std::map<int, std::filesystem::path>& WideFolders() {
-  static std::map<int, std::filesystem::path> folders;
-  return folders;
-}
+// Folders each holding one wide template, made on first use and removed at exit (by the
+// holder itself: it is made after any other static, so it is gone before them).
+struct WideFolderSet {
+  std::map<int, std::filesystem::path> folders;
+  ~WideFolderSet() {
+    std::error_code ec;
+    for (const auto& [children, folder] : folders) std::filesystem::remove_all(folder, ec);
+  }
+};
 
 const std::filesystem::path& WideFolder(int children) {
-  auto& folders = WideFolders();
-  if (const auto found = folders.find(children); found != folders.end()) return found->second;
+  static WideFolderSet made;
+  if (const auto found = made.folders.find(children); found != made.folders.end()) return found->second;
   const auto root = std::filesystem::temp_directory_path() /
                     ("tintrail-data-bench-wide-" + std::to_string(::getpid()) + "-" + std::to_string(children));
   std::filesystem::remove_all(root);
   Write(root / "templates/Wide.json", WideText(children));
-  return folders.emplace(children, root).first->second;
+  return made.folders.emplace(children, root).first->second;
 }
-
-struct WideCleanup {
-  ~WideCleanup() {
-    std::error_code ec;
-    for (const auto& [children, folder] : WideFolders()) std::filesystem::remove_all(folder, ec);
-  }
-} g_wideCleanup;
 
 // Loads the wide template through the asset store, from reading the file to the objects made.
 void BM_LoadWideTemplate(benchmark::State& state) {
