@@ -404,6 +404,7 @@ void PhysicsBodies::ApplyToBullet() {
       if (body->getUserIndex() == kBodyObject) static_cast<BodyProxy*>(body->getUserPointer())->boxFreshIn = boxEpoch_;
     } else {
       bullet_.dynamics.addCollisionObject(a.object, a.group, a.mask);
+      if (a.group == kStaticGroup) ++staticsJoined_;
     }
   }
   buildStats_.added += static_cast<int>(additions_.size());
@@ -586,7 +587,10 @@ void PhysicsBodies::BuildBody(BodyProxy& b) {
     body.setCollisionShape(b.parts.front()->shape.get());
     b.compoundParts = false;
   } else if (!b.parts.empty()) {
-    b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts.size()));
+    // One part off the body's origin (a cube whose box sits above its pivot) needs no tree of
+    // its parts' boxes: Bullet builds and allocates one for every compound that asks for it.
+    const bool partTree = b.parts.size() > 1;
+    b.compound = std::make_unique<btCompoundShape>(partTree, static_cast<int>(b.parts.size()));
     for (ColliderProxy* p : b.parts) b.compound->addChildShape(p->local, p->shape.get());
     body.setCollisionShape(b.compound.get());
     b.compoundParts = true;
@@ -752,6 +756,20 @@ void PhysicsBodies::SyncBody(BodyProxy& b) {
 }
 
 // ---- After the step ----
+
+void PhysicsBodies::TidyStatics() {
+  // So many joined at once that the tree is worth rebuilding (a level's blocks are hundreds).
+  constexpr int kManyStatics = 64;
+  // Bullet's default pairs up to 128 leaves at a time by trying every pair, which costs a
+  // level's tree tens of milliseconds; splitting down to 8 builds as good a tree in a fraction.
+  constexpr int kLeavesPairedAtOnce = 8;
+  if (tidyIn_ > 0 && --tidyIn_ == 0) bullet_.broadphase.m_sets[1].optimizeTopDown(kLeavesPairedAtOnce);
+  if (tidyIn_ == 0 && staticsJoined_ >= kManyStatics) {
+    // New objects reach the tree of resting objects within the broadphase's stages (steps).
+    tidyIn_ = btDbvtBroadphase::STAGECOUNT;
+    staticsJoined_ = 0;
+  }
+}
 
 void PhysicsBodies::WriteBack() {
   for (auto& owned : bodies_) {

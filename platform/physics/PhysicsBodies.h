@@ -73,6 +73,11 @@ class PhysicsBodies {
   void SyncForQuery();
   /// After a step: dynamic bodies write their pose to their transforms.
   void WriteBack();
+  /// After a step: two steps after many static colliders joined (a level's triggers), when
+  /// Bullet has filed them all into its tree of resting objects one by one, that tree is
+  /// rebuilt from the top, so boxes tested beside the track and bodies joining it meet few of
+  /// its nodes.
+  void TidyStatics();
   /// Bullet moved objects without refreshing boxes that queries read.
   void MarkBoxesStale() {
     boxesStale_ = true;
@@ -170,6 +175,10 @@ class PhysicsBodies {
   // Bullet refreshes the boxes of moving objects only at the start of a step; queries between
   // steps refresh them first when something moved since.
   bool boxesStale_ = false;
+  // Static objects that joined since the tree of resting objects was last rebuilt, and the
+  // steps until it is rebuilt (0: none planned).
+  int staticsJoined_ = 0;
+  int tidyIn_ = 0;
   // Counts the steps, so a body can tell its box was made since the last one (`boxFreshIn`).
   std::uint64_t boxEpoch_ = 1;
 };

@@ -100,6 +100,7 @@ void PhysicsWorld::OnFixedStep() {
   const float dt = engine_.clock().fixedDeltaTime;
   if (dt > 0.0f) w.bullet.dynamics.stepSimulation(dt, 0, dt);
   w.bodies.WriteBack();
+  w.bodies.TidyStatics();
   w.bodies.MarkBoxesStale();
   stats.simulateMs = MillisecondsSince(start);
 
