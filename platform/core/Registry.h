@@ -816,6 +816,15 @@ template <class T, class V>
 bool SetClamped(const T& self, std::string_view fieldName, V& member, const V& value, ClampLog log = ClampLog::Line) {
   const TypeInfo& table = fields::TableOf<T>();
   const FieldInfo* field = fields::SetterField(table, fieldName, typeid(V));
+  if (field && log == ClampLog::Quiet) {
+    // Quietly no message is shown, so none is written (a gauge is set every frame): a value
+    // brought within the bounds that passes the checks is taken as it is.
+    V clamped = value;
+    if (field->rules->Clamp(&clamped)) {
+      member = clamped;
+      return true;
+    }
+  }
   const std::string why = field ? field->rules->Test(&value) : std::string();
   if (why.empty()) {
     member = value;

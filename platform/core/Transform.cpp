@@ -40,9 +40,11 @@ void Transform::UpdateCache() const {
     parent_->UpdateCache();
     localToWorld_ = parent_->localToWorld_ * Compose(localPosition_, localRotation_, localScale_);
     worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+    worldScale_ = parent_->worldScale_ * localScale_;
   } else {
     localToWorld_ = Compose(localPosition_, localRotation_, localScale_);
     worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
   }
   dirty_ = false;
 }
@@ -94,7 +96,8 @@ void Transform::SetLocalScale(const Vec3& value) {
 }
 
 Vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+  UpdateCache();
+  return worldScale_;
 }
 
 void Transform::SetPositionAndRotation(const Vec3& position, const Quat& rotation) {

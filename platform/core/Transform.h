@@ -142,6 +142,7 @@ class Transform final : public Component {
 
   mutable glm::mat4 localToWorld_{1.0f};
   mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable Vec3 worldScale_{1.0f};  // the product of the local scales from the root down
   mutable bool dirty_ = true;
   std::uint64_t version_ = 0;
 };
