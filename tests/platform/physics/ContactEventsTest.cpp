@@ -111,6 +111,57 @@ INSTANTIATE_TEST_SUITE_P(Targets, KinematicPassTest,
                                            PassCase{"StaticTriggerSphere", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A trigger meets a body as far as their shapes reach, the margins Bullet keeps inside
+// them included: deep inside, just overlapping, and just apart.
+struct TriggerReachCase {
+  const char* name;
+  const char* shape;  // "sphere" (radius 0.5), "capsule" (radius 0.5, height 2, upright), "box" (side 1)
+  float x;            // the probe's centre; the trigger is a box of side 2 at the origin
+  bool offCentre;     // the probe's collider sits 1 unit above its body's origin (a compound)
+  bool meets;
+  friend void PrintTo(const TriggerReachCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TriggerReachTest : public testing::PhysicsFixture, public ::testing::WithParamInterface<TriggerReachCase> {};
+
+TEST_P(TriggerReachTest, EntersWhenTheShapesMeet) {
+  const TriggerReachCase& c = GetParam();
+  Box("Gate", Vec3(0.0f), Vec3(2.0f), Motion::Static, true);
+  const std::string shape = c.shape;
+  const Vec3 at(c.x, c.offCentre ? -1.0f : 0.0f, 0.0f);
+  GameObject* probe = nullptr;
+  if (shape == "sphere") {
+    probe = Ball("Probe", at, 0.5f, Motion::Kinematic);
+  } else if (shape == "capsule") {
+    probe = Make<CapsuleCollider>("Probe", at, Motion::Kinematic, false, [](CapsuleCollider& capsule) {
+      capsule.SetRadius(0.5f);
+      capsule.SetHeight(2.0f);
+    });
+  } else {
+    probe = Box("Probe", at, Vec3(1.0f), Motion::Kinematic);
+  }
+  if (c.offCentre) probe->GetComponent<Collider>()->SetCenter(Vec3(0.0f, 1.0f, 0.0f));
+
+  Step(2);
+  if (c.meets) EXPECT_THAT(ContactLog(), ElementsAre("Gate trigger Probe", "Probe trigger Gate"));
+  else EXPECT_THAT(ContactLog(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, TriggerReachTest,
+    ::testing::Values(TriggerReachCase{"SphereDeepInside", "sphere", 0.0f, false, true},
+                      TriggerReachCase{"SphereJustIn", "sphere", 1.45f, false, true},
+                      TriggerReachCase{"SphereJustOut", "sphere", 1.55f, false, false},
+                      TriggerReachCase{"CapsuleDeepInside", "capsule", 0.2f, false, true},
+                      TriggerReachCase{"CapsuleJustIn", "capsule", 1.45f, false, true},
+                      TriggerReachCase{"CapsuleJustOut", "capsule", 1.55f, false, false},
+                      TriggerReachCase{"BoxDeepInside", "box", 0.0f, false, true},
+                      TriggerReachCase{"BoxJustIn", "box", 1.45f, false, true},
+                      TriggerReachCase{"BoxJustOut", "box", 1.55f, false, false},
+                      TriggerReachCase{"OffCentreSphereDeepInside", "sphere", 0.0f, true, true},
+                      TriggerReachCase{"OffCentreSphereJustOut", "sphere", 1.55f, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct KinematicPairCase {
   const char* name;
   bool firstIsTrigger;
