@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
@@ -151,6 +152,11 @@ std::vector<const TypeInfo*> Registry::All() const {
   out.reserve(types_.size());
   for (const auto& t : types_) out.push_back(t.get());
   return out;
+}
+
+Registry::Registry() {
+  static std::atomic<std::uint64_t> made{0};
+  serial_ = ++made;
 }
 
 const TypeInfo& Registry::Insert(std::unique_ptr<TypeInfo> info) {

@@ -7,6 +7,7 @@
 // platform/data/FORMAT.md for the messages a data file gets.
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -851,6 +852,10 @@ bool SetClamped(const T& self, std::string_view fieldName, V& member, const V& v
 /// `Register(Registry&)`; data files name types by the names given here.
 class Registry {
  public:
+  Registry();
+  Registry(const Registry&) = delete;
+  Registry& operator=(const Registry&) = delete;
+
   /// Registers component or asset type T under `name` (idempotent for the same T and name).
   /// Calls `T::Describe(Fields<T>&)` when T has one.
   template <class T> const TypeInfo& Add(std::string name) {
@@ -887,8 +892,17 @@ class Registry {
   /// T's entry, registering it under its class name if it is not registered yet (components
   /// made in code need no registration; data files can name only registered ones).
   template <class T> const TypeInfo& FindOrAdd() {
-    if (const TypeInfo* existing = Find(typeid(T))) return *existing;
-    return Add<T>(fields::ShortTypeName(typeid(T)));
+    // Every scene object asks for its transform's entry, and a lookup by C++ type hashes the
+    // type's name: the last answer for T is kept, with the number of the registry it came
+    // from (registries come and go, at the same addresses, in tests).
+    thread_local std::uint64_t cachedFor = 0;
+    thread_local const TypeInfo* cached = nullptr;
+    if (cachedFor == serial_) return *cached;
+    const TypeInfo* info = Find(typeid(T));
+    if (!info) info = &Add<T>(fields::ShortTypeName(typeid(T)));
+    cachedFor = serial_;
+    cached = info;
+    return *info;
   }
 
   /// The type registered under `name`, or null.
@@ -906,6 +920,7 @@ class Registry {
   std::vector<std::unique_ptr<TypeInfo>> types_;
   std::unordered_map<std::string, const TypeInfo*> byName_;
   std::unordered_map<std::type_index, const TypeInfo*> byType_;
+  std::uint64_t serial_;  // unique among the registries of the process, never 0
 };
 
 }  // namespace platform
