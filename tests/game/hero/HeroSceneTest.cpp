@@ -201,7 +201,7 @@ TEST_F(HeroSceneTest, RecolouringNeverReachesTheSharedMaterialsAcrossAReload) {
 
 TEST_F(HeroSceneTest, EveryTrackPartCleansUpBelowItselfAndEveryPipeHasADeathVolumeBelow) {
   for (int i = 0; i < 22; ++i) {
-    const std::string name = std::string("templates/parts/Part") + (i < 10 ? "0" : "") + std::to_string(i);
+    const std::string name = std::string("templates/trackparts/Track") + (i < 10 ? "0" : "") + std::to_string(i);
     SCOPED_TRACE(name);
     GameObject* part = store->FindTemplate(name);
     ASSERT_NE(part, nullptr);
