@@ -10,6 +10,7 @@
 #include "app/AutoplayBot.h"
 #include "game/Game.h"
 #include "game/run/MainController.h"
+#include "platform/app/EngineTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/ReadFile.h"
@@ -18,12 +19,10 @@
 #include "platform/data/Resources.h"
 #include "platform/input/PointerInput.h"
 #include "platform/input/Screen.h"
-#include "platform/paths/Paths.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/OffscreenContext.h"
-#include "platform/render/Render.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/ServiceOwner.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -34,20 +33,13 @@
 
 namespace {
 
-void RegisterAll(platform::Registry& registry) {
-  platform::RegisterPaths(registry);
-  platform::RegisterPhysics(registry);
-  platform::RegisterRender(registry);
-  platform::RegisterUi(registry);
-  game::Register(registry);
-}
-
 const std::filesystem::path kAssets = std::filesystem::path(TINTRAIL_SOURCE_DIR) / "assets";
 
 void BM_LoadGameAssets(benchmark::State& state) {
   platform::LogSinks::SetStdout(false);
   platform::Engine engine;
-  RegisterAll(engine.registry());
+  platform::RegisterEngineTypes(engine.registry());
+  game::Register(engine.registry());
   for (auto _ : state) {
     platform::AssetStore store(engine.registry(), kAssets);
     std::string error;
@@ -62,7 +54,8 @@ void BM_MainSceneFrame(benchmark::State& state) {
   platform::PreferenceStore prefs = platform::PreferenceStore::OpenInMemory();
   platform::PlayerPrefs::SetStore(&prefs);
   platform::Engine engine;
-  RegisterAll(engine.registry());
+  platform::RegisterEngineTypes(engine.registry());
+  game::Register(engine.registry());
   platform::AssetStore store(engine.registry(), kAssets);
   std::string error;
   if (!store.Load(error)) state.SkipWithError(error.c_str());
@@ -109,7 +102,8 @@ class FeverRun {
     config.ads.autoCloseSeconds = 2.0f;  // as in an unattended run
     services_.owner().InstallOffline(config);
     engine_ = std::make_unique<platform::Engine>(platform::EngineOptions{kSeed});
-    RegisterAll(engine_->registry());
+    platform::RegisterEngineTypes(engine_->registry());
+    game::Register(engine_->registry());
     store_ = std::make_unique<platform::AssetStore>(engine_->registry(), kAssets);
     if (!store_->Load(error)) return error;
     platform::Resources::SetStore(store_.get());

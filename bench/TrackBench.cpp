@@ -21,19 +21,18 @@
 #include "game/track/GroupPixelPath.h"
 #include "game/track/ItemPixels.h"
 #include "game/track/Pixel.h"
+#include "platform/app/EngineTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/data/AssetStore.h"
 #include "platform/data/Resources.h"
 #include "platform/math/Mathf.h"
-#include "platform/paths/Paths.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/render/Render.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Ui.h"
@@ -126,14 +125,6 @@ BENCHMARK(BM_ReferenceCubeJoin)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- The game's scene ----
 
-void RegisterAll(platform::Registry& registry) {
-  platform::RegisterPaths(registry);
-  platform::RegisterPhysics(registry);
-  platform::RegisterRender(registry);
-  platform::RegisterUi(registry);
-  game::Register(registry);
-}
-
 // The main scene of the game's assets after its first frames: the run is prepared and its
 // level stands with every group filled.
 struct GameScene {
@@ -141,7 +132,8 @@ struct GameScene {
     platform::LogSinks::SetStdout(false);
     platform::PlayerPrefs::SetStore(&prefs);
     engine = std::make_unique<Engine>();
-    RegisterAll(engine->registry());
+    platform::RegisterEngineTypes(engine->registry());
+    game::Register(engine->registry());
     store = std::make_unique<platform::AssetStore>(engine->registry(),
                                                    std::filesystem::path(TINTRAIL_SOURCE_DIR) / "assets");
     std::string why;

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/app/EngineTypes.h"
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -20,11 +21,9 @@
 #include "platform/input/PointerInput.h"
 #include "platform/input/Screen.h"
 #include "platform/math/Text.h"
-#include "platform/paths/Paths.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/OffscreenContext.h"
-#include "platform/render/Render.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Analytics.h"
@@ -163,10 +162,7 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
   Screen::SetSize(options.width, options.height);
   const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
   Engine engine(EngineOptions{seed});
-  RegisterPaths(engine.registry());
-  RegisterPhysics(engine.registry());
-  RegisterRender(engine.registry());
-  RegisterUi(engine.registry());
+  RegisterEngineTypes(engine.registry());
   if (hooks.registerTypes) hooks.registerTypes(engine.registry());
 
   // While the window opens (most of the time to the first frame), a start-up thread reads

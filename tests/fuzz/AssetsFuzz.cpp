@@ -12,12 +12,11 @@
 #include <string_view>
 
 #include "game/Game.h"
+#include "platform/app/EngineTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/AssetStore.h"
-#include "platform/paths/Paths.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/Render.h"
 #include "platform/ui/Ui.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -60,10 +59,7 @@ Engine& TheEngine() {
   static Engine* engine = [] {
     LogSinks::SetStdout(false);
     auto* made = new Engine(EngineOptions{1});
-    RegisterPaths(made->registry());
-    RegisterPhysics(made->registry());
-    RegisterRender(made->registry());
-    RegisterUi(made->registry());
+    RegisterEngineTypes(made->registry());
     game::Register(made->registry());
     return made;
   }();

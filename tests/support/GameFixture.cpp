@@ -7,10 +7,9 @@
 #include <fstream>
 
 #include "game/Game.h"
+#include "platform/app/EngineTypes.h"
 #include "platform/data/Resources.h"
-#include "platform/paths/Paths.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/Render.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UIRect.h"
@@ -20,10 +19,7 @@ namespace platform::testing {
 
 GameFixture::GameFixture()
     : prefs_(PreferenceStore::OpenInMemory()), templates_(engine().registry(), Scene::Kind::Templates, "templates") {
-  RegisterPaths(engine().registry());
-  RegisterPhysics(engine().registry());
-  RegisterRender(engine().registry());
-  RegisterUi(engine().registry());
+  RegisterEngineTypes(engine().registry());
   game::Register(engine().registry());
   EventSystem::Of(engine());
   PlayerPrefs::SetStore(&prefs_);
