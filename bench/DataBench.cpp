@@ -255,19 +255,26 @@ void BM_RefuseOversizeTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_RefuseOversizeTemplate)->Arg(1310000)->Unit(benchmark::kMicrosecond);
 
-// The parse alone of the wide template's text, held in memory: time grows with the size
-// of the text, 50 MB included.
-void BM_ParseWideTemplate(benchmark::State& state) {
-  const std::string text = WideText(static_cast<int>(state.range(0)));
+// Parses `text` once an iteration; false (the benchmark skipped with the message) when it
+// does not parse.
+bool ParseEachIteration(benchmark::State& state, const std::string& text) {
   for (auto _ : state) {
     Json doc;
     std::string error;
     if (!ParseJson(text, doc, error)) {
       state.SkipWithError(error.c_str());
-      return;
+      return false;
     }
     benchmark::DoNotOptimize(doc.size());
   }
+  return true;
+}
+
+// The parse alone of the wide template's text, held in memory: time grows with the size
+// of the text, 50 MB included.
+void BM_ParseWideTemplate(benchmark::State& state) {
+  const std::string text = WideText(static_cast<int>(state.range(0)));
+  if (!ParseEachIteration(state, text)) return;
   state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
@@ -277,15 +284,7 @@ void BM_ParseWideTable(benchmark::State& state) {
   std::string text = "{";
   for (int i = 0; i < 200000; ++i) text += std::string(i ? ", " : "") + "\"key" + std::to_string(i) + "\": " + std::to_string(i);
   text += "}";
-  for (auto _ : state) {
-    Json doc;
-    std::string error;
-    if (!ParseJson(text, doc, error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    benchmark::DoNotOptimize(doc.size());
-  }
+  if (!ParseEachIteration(state, text)) return;
   state.counters["keys"] = 200000;
 }
 BENCHMARK(BM_ParseWideTable)->Unit(benchmark::kMillisecond);
