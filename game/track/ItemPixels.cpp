@@ -143,24 +143,16 @@ void ItemPixels::Awake() { gameObject()->SetActive(false); }
 void ItemPixels::Update() {
   if (evtID != 1 && evtID != 2) return;
   platform::Transform* t = transform();
-  if (evtID == 1) {
-    const platform::Vec3 at = platform::MoveTowards(t->localPosition(), posR, kSwayStep);
-    if (platform::Distance(at, posR) < 0.001f) {
-      evtID = 2;
-      t->SetLocalPosition(posR);
-    } else {
-      t->SetLocalPosition(at);
-    }
-  }
-  if (evtID == 2) {
-    const platform::Vec3 at = platform::MoveTowards(t->localPosition(), posL, kSwayStep);
-    if (platform::Distance(at, posL) < 0.001f) {
-      evtID = 1;
-      t->SetLocalPosition(posL);
-    } else {
-      t->SetLocalPosition(at);
-    }
-  }
+  // One step towards `end`, landing on it exactly once close; true on arrival.
+  const auto swayTowards = [t](const platform::Vec3& end) {
+    const platform::Vec3 at = platform::MoveTowards(t->localPosition(), end, kSwayStep);
+    const bool arrived = platform::Distance(at, end) < 0.001f;
+    t->SetLocalPosition(arrived ? end : at);
+    return arrived;
+  };
+  // Arriving at the right end turns the block back in the same frame.
+  if (evtID == 1 && swayTowards(posR)) evtID = 2;
+  if (evtID == 2 && swayTowards(posL)) evtID = 1;
 }
 
 }  // namespace game
