@@ -5,6 +5,7 @@
 #include "game/levels/LevelGenerate.h"
 #include "game/run/MainController.h"
 #include "platform/core/Engine.h"
+#include "platform/math/Random.h"
 #include "platform/ui/Text.h"
 
 namespace platform::testing {
@@ -27,6 +28,16 @@ MainSceneFixture::~MainSceneFixture() {
 void MainSceneFixture::LoadMain() {
   EXPECT_TRUE(engine().LoadSceneNow("Main"));
   RunFrames(1);
+}
+
+void MainSceneFixture::LoadSeededLevel(int seed) {
+  Random::InitState(static_cast<std::uint64_t>(seed));
+  if (!game::GameManager::Instance()) {
+    LoadMain();
+    return;
+  }
+  gm().Replay();
+  RunFrames(2);
 }
 
 void MainSceneFixture::StartPlay() { gm().SetState(game::States::Play); }

@@ -24,6 +24,9 @@ class MainSceneFixture : public GameFixture {
 
   /// Loads the main scene (with what the store holds now) and runs one frame.
   void LoadMain();
+  /// The level of a run seeded with `seed`: the first call loads the main scene, later ones
+  /// replay it (a new scene load, as the replay button does) and run its first frames.
+  void LoadSeededLevel(int seed);
   /// Puts the run in `Play` as the HUD's first press would.
   void StartPlay();
   /// True when the object at `path` is active in the scene.

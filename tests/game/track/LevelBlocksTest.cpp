@@ -12,7 +12,6 @@
 #include "game/levels/PathPart.h"
 #include "game/run/MainController.h"
 #include "game/track/ItemPixels.h"
-#include "platform/math/Random.h"
 #include "platform/paths/PathComponent.h"
 #include "tests/support/MainSceneFixture.h"
 
@@ -33,13 +32,7 @@ TEST_F(LevelBlocksTest, EveryPackagedPartOfASeededLevelCarriesLanesOfBlocks) {
   int packaged = 0;
   int pipes = 0;
   for (int seed = 1; seed <= 8; ++seed) {
-    platform::Random::InitState(static_cast<std::uint64_t>(seed));
-    if (seed == 1) {
-      LoadMain();
-    } else {
-      gm().Replay();
-      RunFrames(2);
-    }
+    LoadSeededLevel(seed);
     Level* level = mc().selectLevel.Get();
     ASSERT_NE(level, nullptr);
     const platform::Transform* parts = level->contParts->transform();

@@ -22,7 +22,6 @@
 #include "game/track/Rotate.h"
 #include "game/track/RotateFlareHolder.h"
 #include "platform/math/Mathf.h"
-#include "platform/math/Random.h"
 #include "platform/paths/PathComponent.h"
 #include "platform/render/MeshRenderer.h"
 #include "tests/support/MainSceneFixture.h"
@@ -51,23 +50,13 @@ class LevelDecorationsTest : public platform::testing::MainSceneFixture {
     const Vec3 centre = road.GetPointAtDistance(along, platform::EndOfPathInstruction::Stop);
     return {std::hypot(at.x - centre.x, at.z - centre.z), at.y - centre.y, along};
   }
-
-  void LoadSeed(int seed) {
-    platform::Random::InitState(static_cast<std::uint64_t>(seed));
-    if (seed == 1) {
-      LoadMain();
-    } else {
-      gm().Replay();
-      RunFrames(2);
-    }
-  }
 };
 
 TEST_F(LevelDecorationsTest, EverySeededLevelHasCoinLinesInTheHerosWayAndMovingSetPiecesClearOfIt) {
   int kinds[4] = {0, 0, 0, 0};  // spinners, flares, orbiting rows, riders
   int linedPipes = 0;
   for (int seed = 1; seed <= 8; ++seed) {
-    LoadSeed(seed);
+    LoadSeededLevel(seed);
     Level* level = mc().selectLevel.Get();
     ASSERT_NE(level, nullptr);
     const Transform* parts = level->contParts->transform();
