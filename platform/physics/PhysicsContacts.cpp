@@ -79,13 +79,15 @@ PhysicsContacts::Enter PhysicsContacts::MakeEnter(const Touch& touch) const {
   e.trigger = touch.low->isTrigger || touch.high->isTrigger;
   e.velocityLow = VelocityOf(*touch.low);
   e.velocityHigh = VelocityOf(*touch.high);
+  // A trigger's event carries no contact points.
+  if (e.trigger) return e;
   const btPersistentManifold& m = *touch.manifold;
   for (int j = 0; j < m.getNumContacts(); ++j) {
     const btManifoldPoint& point = m.getContactPoint(j);
     ColliderProxy* a = ColliderOf(m.getBody0(), point.m_index0);
     ColliderProxy* b = ColliderOf(m.getBody1(), point.m_index1);
     const bool samePair = (a == touch.low && b == touch.high) || (a == touch.high && b == touch.low);
-    if (!samePair || (e.trigger && point.getDistance() > 0.0f)) continue;
+    if (!samePair) continue;
     ContactPoint contact;
     contact.point = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
     // Bullet's normal points from body 1 towards body 0.
@@ -100,10 +102,16 @@ PhysicsContacts::Enter PhysicsContacts::MakeEnter(const Touch& touch) const {
 int PhysicsContacts::Dispatch() {
   // Hooks may add colliders and run queries (which build them); the list found by this step
   // is set aside so nothing they do reaches it.
-  std::vector<Enter> enters;
-  enters.swap(enters_);
+  std::vector<Enter> enters = std::move(enters_);
+  enters_ = std::move(spare_);
+  enters_.clear();
   for (const Enter& e : enters) Dispatch(e);
-  return static_cast<int>(enters.size());
+  const int count = static_cast<int>(enters.size());
+  // The lists keep their room from step to step: a step with many new contacts (a burst of
+  // cubes landing) allocates once, not at every step after a quiet one.
+  enters.clear();
+  spare_ = std::move(enters);
+  return count;
 }
 
 Collider* PhysicsContacts::Usable(const Ref<Collider>& ref) const {

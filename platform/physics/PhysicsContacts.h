@@ -58,6 +58,7 @@ class PhysicsContacts {
   std::vector<std::uint64_t> touching_;  // sorted pair keys touching after the last step
   std::vector<std::uint64_t> current_;
   std::vector<Enter> enters_;
+  std::vector<Enter> spare_;  // the room of the last step's events, for the next step's
 };
 
 }  // namespace platform
