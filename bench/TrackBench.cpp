@@ -21,6 +21,7 @@
 #include "game/track/GroupPixelPath.h"
 #include "game/track/ItemPixels.h"
 #include "game/track/Pixel.h"
+#include "game/track/PixelPool.h"
 #include "platform/app/EngineTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -214,16 +215,20 @@ BENCHMARK(BM_AssembleLevelWithGroupsAndBlocks)->Unit(benchmark::kMillisecond);
 // One fixed step mid-level in which 50 blocks burst: 50 probes tagged "Player" (each the
 // child of a carrier whose Follow names the hero's body, as the hero is) hover over 50 intact
 // blocks spread over the level and drop onto them in one step, as far as the hero moves in a
-// step; the rectangles' triggers burst them, counting pixels and fever, and the cubes are made
-// from their template. Per cube: that frame's time above the quiet frame before it (the same
-// world, the probes hovering), plus the next step's build, which takes the cubes into the
+// step; the rectangles' triggers burst them, counting pixels and fever, and the cubes come from
+// the scene's pool of cubes or from their template. Per cube: that frame's time above the
+// quiet frame before it (the same world, the probes coming down as far without reaching a
+// block), plus the next step's build, which takes the cubes into the
 // physics world, less the part of it a query of the burst frame (the hero's shadow) already
 // made within that frame, so no build is counted twice (`build_us_per_cube` is the whole
 // build, wherever it ran); `allocs_per_cube` counts every allocation of the burst frame
-// against the objects each cube is made of (`objects_per_cube`). Between rounds the cubes run out their
-// 1.5 s, so every round bursts into the same world.
+// against the objects each cube is made of (`objects_per_cube`). Between rounds the cubes run
+// out their 1.5 s and are parked for the next bursts, so every round bursts into the same
+// world; `new_cubes:1` empties the pool before each round, so every cube is copied from its
+// template, as at the first bursts of a run.
 void BM_FixedStepWith50BlocksBursting(benchmark::State& state) {
   constexpr int kBlocks = 50;
+  const bool fresh = state.range(0) == 1;
   GameScene scene;
   if (!scene.ok) {
     state.SkipWithError(scene.error.c_str());
@@ -269,10 +274,13 @@ void BM_FixedStepWith50BlocksBursting(benchmark::State& state) {
     const std::size_t stride = std::max<std::size_t>(1, intact.size() / kBlocks);
     for (int i = 0; i < kBlocks; ++i) {
       targets.push_back(intact[(static_cast<std::size_t>(i) * stride) % intact.size()]->objSizeRect->transform()->position());
-      probes[static_cast<std::size_t>(i)]->SetPosition(targets.back() + Vec3(0.0f, 1.0f, 0.0f));
+      probes[static_cast<std::size_t>(i)]->SetPosition(targets.back() + Vec3(0.0f, 2.0f, 0.0f));
     }
+    if (fresh) game::PixelPool::Of(engine.scene()).Clear();
     engine.RunFrame(kStep);
-    // A quiet frame of the same world, for the frame's own cost.
+    // A quiet frame of the same world, for the frame's own cost: the probes come down as far
+    // as they do in the burst frame, without reaching a block.
+    for (int i = 0; i < kBlocks; ++i) probes[static_cast<std::size_t>(i)]->SetPosition(targets[static_cast<std::size_t>(i)] + Vec3(0.0f, 1.0f, 0.0f));
     auto start = Clock::now();
     engine.RunFrame(kStep);
     const double quiet = MicrosecondsSince(start);
@@ -317,6 +325,11 @@ void BM_FixedStepWith50BlocksBursting(benchmark::State& state) {
     state.counters["ratio_to_join"] = (perCube / n) / gJoinUsPerCube;
   }
 }
-BENCHMARK(BM_FixedStepWith50BlocksBursting)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FixedStepWith50BlocksBursting)
+    ->ArgName("new_cubes")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <glm/matrix.hpp>
 
 #include "game/track/Pixel.h"
+#include "game/track/PixelPool.h"
 #include "game/track/SizeRect.h"
-#include "game/util/MyUtils.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/math/Mathf.h"
@@ -127,11 +127,14 @@ void ItemPixels::CreatePixels() {
   const glm::mat4 turn = holder->localToWorldMatrix() * glm::inverse(before);
   const platform::Quat facing = holder->rotation() * glm::inverse(turnedFrom);
   platform::Material* material = _setColorMat.Get();
+  // Cubes of earlier bursts come back from the scene's pool; only the first bursts copy the
+  // template.
+  PixelPool& pool = PixelPool::Of(*gameObject()->scene());
   for (int r = 0; static_cast<float>(r) < rowSize; ++r) {
     for (int c = 0; static_cast<float>(c) < colSize; ++c) {
       const platform::Vec3 at(rectAt.x - w / 2.0f + 0.6f + kCell * static_cast<float>(c), y,
                               rectAt.z - d / 2.0f + 0.6f + kCell * static_cast<float>(r));
-      platform::GameObject* made = MyUtils::CreateUtils(cube, platform::Vec3(turn * glm::vec4(at, 1.0f)), container, facing);
+      platform::GameObject* made = pool.Take(*cube, platform::Vec3(turn * glm::vec4(at, 1.0f)), *container, facing);
       if (!made) return;
       if (Pixel* pixel = made->GetComponent<Pixel>()) pixel->SetMatFill(material);
     }

@@ -1,6 +1,7 @@
 #include "game/track/Pixel.h"
 
 #include "game/run/MainController.h"
+#include "game/track/PixelPool.h"
 #include "game/util/MyUtils.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -68,12 +69,44 @@ void Pixel::CreatePS(float _time) {
   platform::Invoke(this, "DeletePS", _time);
 }
 
-void Pixel::DeletePS() { platform::Destroy(gameObject()); }
+void Pixel::DeletePS() { Retire(); }
+
+void Pixel::Retire() {
+  // A cube that leaves with its block (or a pool that leaves with its scene) is not parked.
+  platform::Engine* engine = gameObject()->scene()->engine();
+  PixelPool* pool = pool_.Get();
+  if (pool && engine && !engine->IsDestroyRequested(*this) && !engine->IsDestroyRequested(*pool)) {
+    pool->Park(*this);
+    return;
+  }
+  platform::Destroy(gameObject());
+}
+
+void Pixel::Retiring() {
+  if (platform::Engine* engine = gameObject()->scene()->engine()) platform::Scheduler::Of(*engine).CancelInvoke(*this);
+  if (platform::GameObject* effect = objPS.Get()) platform::Destroy(effect);
+  objPS = nullptr;
+}
+
+void Pixel::Renew() {
+  correct = false;
+  isHit = false;
+  timeDestroy = 0.0f;
+  eventID = 0;
+  if (platform::GameObject* box = objBox.Get()) box->transform()->SetLocalScale(boxScale_);
+  if (platform::MeshRenderer* renderer = rendBox.Get()) renderer->SetEnabled(true);
+  Pop();
+}
 
 void Pixel::Awake() {
   targetScale = platform::Vec3(minScale);
   platform::GameObject* box = objBox.Get();
   rendBox = box ? box->GetComponent<platform::MeshRenderer>() : nullptr;
+  if (box) boxScale_ = box->transform()->localScale();
+  Pop();
+}
+
+void Pixel::Pop() {
   // The cube pops out of the block with a little lift and a small random spin.
   if (popSpeed <= 0.0f && popSpin <= 0.0f) return;
   if (auto* body = GetComponent<platform::Rigidbody>(); body && !body->isKinematic()) {
@@ -89,12 +122,12 @@ void Pixel::Update() {
       platform::Transform* t = box->transform();
       t->SetLocalScale(platform::MoveTowards(t->localScale(), targetScale, kShrinkStep));
       if (t->localScale().x < kGoneScale) {
-        platform::Destroy(gameObject());
+        Retire();
         return;
       }
     }
   }
-  if (timeDestroy >= kLifetime) platform::Destroy(gameObject());
+  if (timeDestroy >= kLifetime) Retire();
 }
 
 }  // namespace game

@@ -11,8 +11,11 @@ class MeshRenderer;
 
 namespace game {
 
-/// On a cube (tagged "tagPixel"): shrinks once the hero hits it and destroys itself 1.5
-/// seconds after its creation.
+class PixelPool;
+
+/// On a cube (tagged "tagPixel"): shrinks once the hero hits it and is gone 1.5 seconds
+/// after its creation. A cube made by a burst is then parked in the scene's `PixelPool` for
+/// the next burst; any other cube is destroyed.
 class Pixel : public platform::Component {
  public:
   /// The visible box (child), with its renderer.
@@ -39,11 +42,11 @@ class Pixel : public platform::Component {
   /// and the cube is gone once the box's x-scale is below 0.3.
   void RunPixel();
   /// Hides the box, shows the break-up effect (the run controller's `prefPsDestroy`) in the
-  /// cube's colour and destroys the cube `_time` seconds later (the delayed call "DeletePS").
+  /// cube's colour and ends the cube `_time` seconds later (the delayed call "DeletePS").
   void CreatePS(float _time);
 
-  /// Creation: the shrink target and the box's renderer; a dynamic cube pops out with
-  /// `popSpeed` and `popSpin`.
+  /// Creation: the shrink target, the box's renderer and its scale; a dynamic cube pops out
+  /// with `popSpeed` and `popSpin`.
   void Awake() override;
   /// Each frame: ageing and shrinking.
   void Update() override;
@@ -51,8 +54,18 @@ class Pixel : public platform::Component {
   static void Describe(platform::Fields<Pixel>& f);
 
  private:
-  /// Destroys the cube (the delayed call "DeletePS").
+  friend class PixelPool;
+
+  /// Ends the cube (the delayed call "DeletePS").
   void DeletePS();
+  /// The end of the cube's life: parked in its pool, or destroyed.
+  void Retire();
+  /// On parking: pending calls dropped, the break-up effect destroyed.
+  void Retiring();
+  /// Taken from the pool, still inactive: as a new copy of the template, popping out again.
+  void Renew();
+  /// The lift and spin of a dynamic cube.
+  void Pop();
 
   platform::Ref<platform::Material> _matFill;
   platform::Ref<platform::MeshRenderer> rendBox;
@@ -60,6 +73,11 @@ class Pixel : public platform::Component {
   int eventID = 0;
   float minScale = 0.2f;
   platform::Vec3 targetScale{0.2f, 0.2f, 0.2f};
+  // The box's scale at creation, given back to a renewed cube.
+  platform::Vec3 boxScale_{1.0f};
+  // The pool a burst's cube retires to and the template it was copied from.
+  platform::Ref<PixelPool> pool_;
+  platform::ObjectId source_;
 };
 
 }  // namespace game

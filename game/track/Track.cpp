@@ -13,6 +13,7 @@
 #include "game/track/Pivot.h"
 #include "game/track/Pixel.h"
 #include "game/track/PixelPath.h"
+#include "game/track/PixelPool.h"
 #include "game/track/Rotate.h"
 #include "game/track/RotateFlareHolder.h"
 #include "game/track/SizeRect.h"
@@ -25,6 +26,7 @@ void Register(platform::Registry& registry) {
   registry.Add<ItemPixels>("ItemPixels");
   registry.Add<SizeRect>("SizeRect");
   registry.Add<Pixel>("Pixel");
+  registry.Add<PixelPool>("PixelPool");
   registry.Add<Ground>("Ground");
   registry.Add<Jump>("Jump");
   registry.Add<JumpIcon>("JumpIcon");
