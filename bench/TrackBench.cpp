@@ -69,8 +69,10 @@ double MicrosecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
-// The physics figure this file compares with, from the last run of BM_ReferenceCubeJoin.
+// The physics figure this file compares with, from the last run of BM_ReferenceCubeJoin, and
+// the same cube joining the level with frames between (BM_ReferenceCubeJoinMidLevel).
 double gJoinUsPerCube = 0.0;
+double gJoinMidLevelUsPerCube = 0.0;
 
 // ---- The reference: 400 template cubes (box collider and rigidbody) joining a world of 500
 // resting bodies, timed as instantiation plus the next step's build, exactly as
@@ -177,6 +179,54 @@ struct GameScene {
   bool ok = false;
   std::string error;
 };
+
+// The reference's cube (box collider and rigidbody, from a template) joining the game's level
+// instead of a small world: 200 cubes a round above the track, timed as instantiation plus
+// the next step's build, as BM_ReferenceCubeJoin times them. With `frames_between:80` the
+// level runs 80 frames between rounds, as it does between the rounds of the burst below, so
+// the two figures differ only in the cube and in what a burst does around it.
+void BM_ReferenceCubeJoinMidLevel(benchmark::State& state) {
+  constexpr int kCubes = 200;
+  GameScene scene;
+  if (!scene.ok) {
+    state.SkipWithError(scene.error.c_str());
+    return;
+  }
+  Engine& engine = *scene.engine;
+  PhysicsWorld& world = PhysicsWorld::Of(engine);
+  platform::Scene templates(engine.registry(), platform::Scene::Kind::Templates, "templates");
+  GameObject* cube = templates.CreateGameObject("Cube");
+  cube->AddComponent<platform::BoxCollider>()->SetSize(Vec3(0.5f));
+  cube->AddComponent<platform::Rigidbody>();
+  const int between = static_cast<int>(state.range(0));
+  std::vector<GameObject*> joined;
+  double total = 0.0;
+  for (auto _ : state) {
+    joined.clear();
+    const auto start = Clock::now();
+    for (int i = 0; i < kCubes; ++i) {
+      const Vec3 at(static_cast<float>(i % 20) * 0.6f - 6.0f, 3.0f + static_cast<float>(i / 100) * 0.6f,
+                    40.0f + static_cast<float>((i / 20) % 5) * 0.6f);
+      joined.push_back(engine.Instantiate(*cube, at, platform::Quat(1.0f, 0.0f, 0.0f, 0.0f)));
+    }
+    const double instantiate = MicrosecondsSince(start);
+    engine.RunFrame(kStep);
+    const double us = instantiate + world.lastStep().buildMs * 1000.0;
+    total += us;
+    state.SetIterationTime(us / 1e6);
+    for (GameObject* c : joined) platform::Destroy(c);
+    for (int i = 0; i <= between; ++i) engine.RunFrame(kStep);
+  }
+  const double perCube = total / (static_cast<double>(state.iterations()) * kCubes);
+  if (between > 0) gJoinMidLevelUsPerCube = perCube;
+  state.counters["us_per_cube"] = perCube;
+}
+BENCHMARK(BM_ReferenceCubeJoinMidLevel)
+    ->ArgName("frames_between")
+    ->Arg(0)
+    ->Arg(80)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Assembling a level: the level template drawn into parts, each part's package creating a
 // group, the groups filling their lanes with blocks on their first frame, and the physics
@@ -324,6 +374,7 @@ void BM_FixedStepWith50BlocksBursting(benchmark::State& state) {
     state.counters["join_us_per_cube"] = gJoinUsPerCube;
     state.counters["ratio_to_join"] = (perCube / n) / gJoinUsPerCube;
   }
+  if (gJoinMidLevelUsPerCube > 0.0) state.counters["ratio_to_join_mid_level"] = (perCube / n) / gJoinMidLevelUsPerCube;
 }
 BENCHMARK(BM_FixedStepWith50BlocksBursting)
     ->ArgName("new_cubes")
