@@ -74,6 +74,41 @@ double MicrosecondsSince(Clock::time_point start) {
 double gJoinUsPerCube = 0.0;
 double gJoinMidLevelUsPerCube = 0.0;
 
+// The reference's cube template: a box collider of `size` and a dynamic body.
+GameObject& MakeCube(platform::Scene& templates, float size) {
+  GameObject* cube = templates.CreateGameObject("Cube");
+  cube->AddComponent<platform::BoxCollider>()->SetSize(Vec3(size));
+  cube->AddComponent<platform::Rigidbody>();
+  return *cube;
+}
+
+// The benchmark's rounds: `count` copies of `cube` in a block of rows `z` ahead, timed as
+// their instantiation plus the next step's build; then they are destroyed and the world runs
+// one frame and `framesBetween` more. Returns the microseconds a cube.
+double CubeJoinRounds(benchmark::State& state, Engine& engine, const GameObject& cube, int count, float z,
+                      int framesBetween) {
+  PhysicsWorld& world = PhysicsWorld::Of(engine);
+  std::vector<GameObject*> joined;
+  double total = 0.0;
+  for (auto _ : state) {
+    joined.clear();
+    const auto start = Clock::now();
+    for (int i = 0; i < count; ++i) {
+      const Vec3 at(static_cast<float>(i % 20) * 0.6f - 6.0f, 3.0f + static_cast<float>(i / 100) * 0.6f,
+                    z + static_cast<float>((i / 20) % 5) * 0.6f);
+      joined.push_back(engine.Instantiate(cube, at, platform::Quat(1.0f, 0.0f, 0.0f, 0.0f)));
+    }
+    const double instantiate = MicrosecondsSince(start);
+    engine.RunFrame(kStep);
+    const double us = instantiate + world.lastStep().buildMs * 1000.0;
+    total += us;
+    state.SetIterationTime(us / 1e6);
+    for (GameObject* c : joined) platform::Destroy(c);
+    for (int i = 0; i <= framesBetween; ++i) engine.RunFrame(kStep);
+  }
+  return total / (static_cast<double>(state.iterations()) * count);
+}
+
 // ---- The reference: 400 template cubes (box collider and rigidbody) joining a world of 500
 // resting bodies, timed as instantiation plus the next step's build, exactly as
 // BM_Burst400CubesJoin/500 of bench/PhysicsBench.cpp does.
@@ -85,7 +120,6 @@ void BM_ReferenceCubeJoin(benchmark::State& state) {
   platform::LogSinks::SetStdout(false);
   Engine engine;
   platform::RegisterPhysics(engine.registry());
-  PhysicsWorld& world = PhysicsWorld::Of(engine);
   auto box = [&](const Vec3& at, const Vec3& size) {
     GameObject* o = engine.scene().CreateGameObject("Box");
     o->transform()->SetPosition(at);
@@ -100,28 +134,7 @@ void BM_ReferenceCubeJoin(benchmark::State& state) {
   }
   for (int i = 0; i < 150; ++i) engine.RunFrame(kStep);
   platform::Scene templates(engine.registry(), platform::Scene::Kind::Templates, "templates");
-  GameObject* cube = templates.CreateGameObject("Cube");
-  cube->AddComponent<platform::BoxCollider>()->SetSize(Vec3(kCube));
-  cube->AddComponent<platform::Rigidbody>();
-  std::vector<GameObject*> burst;
-  double total = 0.0;
-  for (auto _ : state) {
-    burst.clear();
-    const auto start = Clock::now();
-    for (int i = 0; i < kBurst; ++i) {
-      const Vec3 at(static_cast<float>(i % 20) * 0.6f - 6.0f, 3.0f + static_cast<float>(i / 100) * 0.6f,
-                    static_cast<float>((i / 20) % 5) * 0.6f);
-      burst.push_back(engine.Instantiate(*cube, at, platform::Quat(1.0f, 0.0f, 0.0f, 0.0f)));
-    }
-    const double instantiate = MicrosecondsSince(start);
-    engine.RunFrame(kStep);
-    const double us = instantiate + world.lastStep().buildMs * 1000.0;
-    total += us;
-    state.SetIterationTime(us / 1e6);
-    for (GameObject* c : burst) platform::Destroy(c);
-    engine.RunFrame(kStep);
-  }
-  gJoinUsPerCube = total / (static_cast<double>(state.iterations()) * kBurst);
+  gJoinUsPerCube = CubeJoinRounds(state, engine, MakeCube(templates, kCube), kBurst, 0.0f, 0);
   state.counters["us_per_cube"] = gJoinUsPerCube;
 }
 BENCHMARK(BM_ReferenceCubeJoin)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -192,32 +205,9 @@ void BM_ReferenceCubeJoinMidLevel(benchmark::State& state) {
     state.SkipWithError(scene.error.c_str());
     return;
   }
-  Engine& engine = *scene.engine;
-  PhysicsWorld& world = PhysicsWorld::Of(engine);
-  platform::Scene templates(engine.registry(), platform::Scene::Kind::Templates, "templates");
-  GameObject* cube = templates.CreateGameObject("Cube");
-  cube->AddComponent<platform::BoxCollider>()->SetSize(Vec3(0.5f));
-  cube->AddComponent<platform::Rigidbody>();
+  platform::Scene templates(scene.engine->registry(), platform::Scene::Kind::Templates, "templates");
   const int between = static_cast<int>(state.range(0));
-  std::vector<GameObject*> joined;
-  double total = 0.0;
-  for (auto _ : state) {
-    joined.clear();
-    const auto start = Clock::now();
-    for (int i = 0; i < kCubes; ++i) {
-      const Vec3 at(static_cast<float>(i % 20) * 0.6f - 6.0f, 3.0f + static_cast<float>(i / 100) * 0.6f,
-                    40.0f + static_cast<float>((i / 20) % 5) * 0.6f);
-      joined.push_back(engine.Instantiate(*cube, at, platform::Quat(1.0f, 0.0f, 0.0f, 0.0f)));
-    }
-    const double instantiate = MicrosecondsSince(start);
-    engine.RunFrame(kStep);
-    const double us = instantiate + world.lastStep().buildMs * 1000.0;
-    total += us;
-    state.SetIterationTime(us / 1e6);
-    for (GameObject* c : joined) platform::Destroy(c);
-    for (int i = 0; i <= between; ++i) engine.RunFrame(kStep);
-  }
-  const double perCube = total / (static_cast<double>(state.iterations()) * kCubes);
+  const double perCube = CubeJoinRounds(state, *scene.engine, MakeCube(templates, 0.5f), kCubes, 40.0f, between);
   if (between > 0) gJoinMidLevelUsPerCube = perCube;
   state.counters["us_per_cube"] = perCube;
 }
