@@ -52,6 +52,17 @@ class LifecycleTest : public testing::EngineFixture {
     return a;
   }
 
+  // A recording object A whose first Update creates a recording object C, then runs `then`.
+  void CreateCInTheFirstUpdateOfA(std::function<void()> then = {}) {
+    auto* rec = Create("A")->AddComponent<Recorder>();
+    rec->onUpdate = [this, then, made = false](Recorder&) mutable {
+      if (made) return;
+      made = true;
+      Create("C")->AddComponent<Recorder>();
+      if (then) then();
+    };
+  }
+
   Scene templates_{engine().registry(), Scene::Kind::Templates, "templates"};
 };
 
@@ -106,14 +117,7 @@ TEST_F(LifecycleTest, StartPendingRunsTheStartPhaseAheadAndTheFirstFrameDoesNotR
 }
 
 TEST_F(LifecycleTest, StartPendingInsideAFrameIsRefusedWithALogLine) {
-  auto* rec = Create("A")->AddComponent<Recorder>();
-  bool made = false;
-  rec->onUpdate = [&](Recorder&) {
-    if (made) return;
-    made = true;
-    Create("C")->AddComponent<Recorder>();
-    engine().StartPending();
-  };
+  CreateCInTheFirstUpdateOfA([this] { engine().StartPending(); });
   g_events.clear();
   RunFrames(1);
   EXPECT_TRUE(log().Contains("StartPending: called inside a frame, which starts its components itself"));
@@ -121,13 +125,7 @@ TEST_F(LifecycleTest, StartPendingInsideAFrameIsRefusedWithALogLine) {
 }
 
 TEST_F(LifecycleTest, ObjectsCreatedInUpdateStartNextFrameWithoutAnUpdateThisFrame) {
-  auto* rec = Create("A")->AddComponent<Recorder>();
-  bool made = false;
-  rec->onUpdate = [&](Recorder&) {
-    if (made) return;
-    made = true;
-    Create("C")->AddComponent<Recorder>();
-  };
+  CreateCInTheFirstUpdateOfA();
   g_events.clear();
   RunFrames(1);
   EXPECT_THAT(g_events, ElementsAre("A.Start", "A.Update", "C.Awake", "C.OnEnable"));
