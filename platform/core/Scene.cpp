@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/Registry.h"
 
@@ -63,11 +64,13 @@ void Scene::Track(Component* component) {
 }
 
 void Scene::Untrack(Component* component) {
-  if (component->slotAll_ != Component::kNoSlot) all_[component->slotAll_] = nullptr;
-  if (component->slotUpdate_ != Component::kNoSlot) updaters_[component->slotUpdate_] = nullptr;
-  if (component->slotFixed_ != Component::kNoSlot) fixedUpdaters_[component->slotFixed_] = nullptr;
+  for (auto [list, slot] : {std::pair{&all_, component->slotAll_}, std::pair{&updaters_, component->slotUpdate_},
+                            std::pair{&fixedUpdaters_, component->slotFixed_}}) {
+    if (slot == Component::kNoSlot) continue;
+    (*list)[slot] = nullptr;
+    ++holes_;
+  }
   component->slotAll_ = component->slotUpdate_ = component->slotFixed_ = Component::kNoSlot;
-  needsCompact_ = true;
 }
 
 void Scene::FreeComponent(Component* component) {
@@ -85,12 +88,16 @@ void Scene::FreeTree(GameObject* object) {
   for (const auto& c : object->components_)
     if (c.get() != t) Untrack(c.get());
   objects_[object->sceneIndex_].reset();
-  needsCompact_ = true;
+  ++holes_;
 }
 
 void Scene::Compact() {
-  if (!needsCompact_) return;
-  needsCompact_ = false;
+  // Squeezing renumbers every entry behind the first hole, which touches most of the scene's
+  // objects and components: it waits until an eighth of the entries are holes, so a frame
+  // that destroys a few components (a burst block's trigger) does not pay for the scene.
+  const std::size_t entries = objects_.size() + all_.size() + updaters_.size() + fixedUpdaters_.size();
+  if (holes_ == 0 || holes_ * 8 < entries) return;
+  holes_ = 0;
   std::erase(objects_, nullptr);
   for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->sceneIndex_ = i;
   auto squeeze = [](std::vector<Component*>& list, std::size_t Component::*slot) {

@@ -63,12 +63,13 @@ class Scene {
   std::string name_;
   Engine* engine_;
   std::vector<std::unique_ptr<GameObject>> objects_;
-  // Per-frame call lists in creation order; entries of destroyed components are null until
-  // the end of the frame, so nothing that is being iterated moves.
+  // Per-frame call lists in creation order. Entries of destroyed objects and components are
+  // null, and every walk of the lists skips them; they are squeezed out at the end of a frame
+  // once they are many (`Compact`), so nothing that is being iterated moves.
   std::vector<Component*> updaters_;
   std::vector<Component*> fixedUpdaters_;
   std::vector<Component*> all_;
-  bool needsCompact_ = false;
+  std::size_t holes_ = 0;  // null entries in the four lists
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // The order of hooks, activation, destruction and Start, as one frame runs them.
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -217,6 +218,51 @@ TEST_F(LifecycleTest, DestroyAComponentLeavesTheObject) {
   EXPECT_EQ(a->GetComponent<Recorder>(), nullptr);
   EXPECT_THAT(g_events, ElementsAre("A.OnDisable", "A.OnDestroy"));
 }
+
+// Destroyed objects leave holes in the scene's lists, squeezed out only once they are many;
+// either way the others keep their order, and each later destroy takes its own object.
+class DestroyManyTest : public LifecycleTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DestroyManyTest, TheOthersKeepTheirOrderAndALaterDestroyTakesItsOwnObject) {
+  constexpr int kObjects = 40;
+  std::vector<GameObject*> objects;
+  for (int i = 0; i < kObjects; ++i) {
+    objects.push_back(Create("O" + std::to_string(i)));
+    objects.back()->AddComponent<Recorder>();
+  }
+  RunFrames(1);
+  // Every third object, up to the parameter's count.
+  std::vector<std::string> survivors;
+  int destroyed = 0;
+  for (int i = 0; i < kObjects; ++i) {
+    if (i % 3 == 0 && destroyed < GetParam()) {
+      Destroy(objects[static_cast<std::size_t>(i)]);
+      ++destroyed;
+    } else {
+      survivors.push_back("O" + std::to_string(i));
+    }
+  }
+  RunFrames(1);
+  // One more destroy, and a new object, after the holes were or were not squeezed out.
+  Destroy(objects[1]);
+  survivors.erase(std::find(survivors.begin(), survivors.end(), "O1"));
+  Create("New")->AddComponent<Recorder>();
+  survivors.push_back("New");
+  RunFrames(1);
+
+  g_events.clear();
+  RunFrames(1);
+  std::vector<std::string> updates;
+  for (const std::string& e : g_events)
+    if (e.ends_with(".Update")) updates.push_back(e.substr(0, e.size() - 7));
+  EXPECT_EQ(updates, survivors);
+  std::vector<std::string> found;
+  for (Recorder* r : engine().FindObjectsOfType<Recorder>()) found.push_back(r->name());
+  EXPECT_EQ(found, survivors);
+  EXPECT_EQ(engine().scene().objectCount(), survivors.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, DestroyManyTest, ::testing::Values(2, 14));
 
 TEST_F(LifecycleTest, DestroyWithDelayWaitsForScaledTime) {
   GameObject* a = Create("A");
