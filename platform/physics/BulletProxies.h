@@ -67,6 +67,7 @@ struct ColliderProxy {
   bool leaving = false;  // removed from its component; freed by the next build unless re-added
   ColliderGeometry geometry;        // what `shape` was built from
   std::unique_ptr<btCollisionShape> shape;  // null: collides with nothing (an empty mesh)
+  std::uint64_t shapeSerial = 0;    // which build made `shape`: never the same for two shapes
   // The mesh behind a mesh shape, kept alive because Bullet reads it in place.
   std::shared_ptr<const MeshData> mesh;
   std::unique_ptr<btTriangleIndexVertexArray> meshArray;
@@ -87,6 +88,12 @@ struct BodyProxy {
   std::size_t slot = 0;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;  // when the body's shape has several parts or an offset
+  // What `compound` was made of, child by child: the part's shape serial and its pose.
+  struct CompoundChild {
+    std::uint64_t shapeSerial;
+    btTransform local;
+  };
+  std::vector<CompoundChild> compoundChildren;
   std::vector<ColliderProxy*> colliders;      // every collider that belongs to it, by registration
   std::vector<ColliderProxy*> parts;          // the colliders in the body's shape, in child order
   std::vector<ColliderProxy*> riders;         // triggers with their own object, following the body

@@ -45,6 +45,10 @@ void Collider::OnDisable() {
   proxy_ = nullptr;
 }
 
+void Collider::OnDestroy() {
+  if (PhysicsWorld* world = WorldOf(*this, false)) world->ForgetCollider(*this);
+}
+
 void Collider::ShapeChanged() {
   if (!proxy_) return;
   if (PhysicsWorld* world = WorldOf(*this, false)) world->RebuildCollider(*this);

@@ -62,8 +62,11 @@ class Collider : public Component {
 
   /// Joins the physics world of the object's engine (the world is created on first use).
   void OnEnable() override;
-  /// Leaves the physics world; no contact event reaches the collider afterwards.
+  /// Leaves the physics world; no contact event reaches the collider afterwards. The world
+  /// keeps its shape until the collider is switched on again or destroyed.
   void OnDisable() override;
+  /// Lets the world free what it kept for the collider.
+  void OnDestroy() override;
 
  protected:
   /// Rebuilds the physics shape after a size, trigger flag or centre changed; free when the

@@ -164,6 +164,12 @@ void PhysicsBodies::AddCollider(Collider& c) {
     owned = TakeAt(leavingColliders_, found->second->slot);
     leavingColliderOf_.erase(found);
     owned->leaving = false;
+  } else if (auto idle = idleColliderOf_.find(KeyOf(Ref<Collider>(&c))); idle != idleColliderOf_.end()) {
+    // Switched on again: its shape is kept, and rebuilt only when the collider changed.
+    owned = TakeAt(idleColliders_, idle->second->slot);
+    idleColliderOf_.erase(idle);
+    owned->leaving = false;
+    owned->poseRefused = false;
   } else {
     owned = std::make_unique<ColliderProxy>();
     owned->collider = &c;
@@ -203,6 +209,12 @@ void PhysicsBodies::AddBody(Rigidbody& rb) {
     owned = TakeAt(leavingBodies_, found->second->slot);
     leavingBodyOf_.erase(found);
     owned->leaving = false;
+  } else if (auto idle = idleBodyOf_.find(KeyOf(Ref<Rigidbody>(&rb))); idle != idleBodyOf_.end()) {
+    // Switched on again: its Bullet body (and compound) are kept; it joins Bullet's world anew.
+    owned = TakeAt(idleBodies_, idle->second->slot);
+    idleBodyOf_.erase(idle);
+    owned->leaving = false;
+    owned->poseRefused = false;
   } else {
     const btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, &placeholder_, btVector3(0.1f, 0.1f, 0.1f));
     if (spareBodies_.empty()) {
@@ -269,6 +281,22 @@ void PhysicsBodies::RemoveBody(Rigidbody& rb) {
   Put(leavingBodies_, std::move(owned));
 }
 
+void PhysicsBodies::ForgetCollider(Collider& c) {
+  if (idleColliderOf_.empty()) return;
+  if (auto idle = idleColliderOf_.find(KeyOf(Ref<Collider>(&c))); idle != idleColliderOf_.end()) {
+    TakeAt(idleColliders_, idle->second->slot);
+    idleColliderOf_.erase(idle);
+  }
+}
+
+void PhysicsBodies::ForgetBody(Rigidbody& rb) {
+  if (idleBodyOf_.empty()) return;
+  if (auto idle = idleBodyOf_.find(KeyOf(Ref<Rigidbody>(&rb))); idle != idleBodyOf_.end()) {
+    TakeAt(idleBodies_, idle->second->slot);
+    idleBodyOf_.erase(idle);
+  }
+}
+
 void PhysicsBodies::BodyChanged(Rigidbody& rb) {
   // The build compares the kind it built with the body's; nothing else is structural here.
   if (BodyProxy* b = PhysicsWorld::ProxyOf(rb)) MarkDirty(*b, false);
@@ -293,6 +321,7 @@ void PhysicsBodies::Retire(ColliderProxy& p) {
 void PhysicsBodies::BuildShape(ColliderProxy& p, const Collider& c) {
   p.geometry = c.Geometry(c.transform()->lossyScale());
   p.isTrigger = c.isTrigger();
+  p.shapeSerial = nextShapeSerial_++;
   const ColliderGeometry& g = p.geometry;
   constexpr float kSmallest = 1e-4f;
   switch (g.kind) {
@@ -449,15 +478,37 @@ void PhysicsBodies::ApplyChanges() {
   dirtyBodies_.clear();
   ApplyToBullet();
   // Bullet no longer refers to anything that left.
-  leavingColliders_.clear();
-  leavingColliderOf_.clear();
-  constexpr std::size_t kMostSpares = 1024;
-  for (auto& owned : leavingBodies_)
-    if (spareBodies_.size() < kMostSpares) spareBodies_.push_back(std::move(owned));
-  leavingBodies_.clear();
-  leavingBodyOf_.clear();
+  KeepOrFreeLeaving();
   retired_.clear();
   buildStats_.milliseconds += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void PhysicsBodies::KeepOrFreeLeaving() {
+  constexpr std::size_t kMostIdle = 4096;
+  constexpr std::size_t kMostSpares = 1024;
+  // Only switched-off components are kept: a destroyed one (or one on its way) never comes
+  // back. Mesh colliders are built anew, as their mesh may change while they are off.
+  for (auto& owned : leavingColliders_) {
+    const Collider* c = owned->collider.Get();
+    if (!c || owned->isMesh || engine_.IsDestroyRequested(*c) || idleColliders_.size() >= kMostIdle) continue;
+    owned->dirty = false;
+    idleColliderOf_[KeyOf(owned->collider)] = owned.get();
+    Put(idleColliders_, std::move(owned));
+  }
+  leavingColliders_.clear();
+  leavingColliderOf_.clear();
+  for (auto& owned : leavingBodies_) {
+    const Rigidbody* rb = owned->rigidbody.Get();
+    if (rb && !engine_.IsDestroyRequested(*rb) && idleBodies_.size() < kMostIdle) {
+      owned->dirty = owned->rebuild = false;
+      idleBodyOf_[KeyOf(owned->rigidbody)] = owned.get();
+      Put(idleBodies_, std::move(owned));
+    } else if (spareBodies_.size() < kMostSpares) {
+      spareBodies_.push_back(std::move(owned));
+    }
+  }
+  leavingBodies_.clear();
+  leavingBodyOf_.clear();
 }
 
 void PhysicsBodies::BuildCollider(ColliderProxy& p) {
@@ -559,7 +610,6 @@ void PhysicsBodies::BuildBody(BodyProxy& b) {
   if (inWorld) RemoveRigidBody(body);
   RemoveRiders(b);
   body.setCollisionShape(&placeholder_);
-  if (b.compound) retired_.push_back(std::shared_ptr<const void>(std::move(b.compound)));
   b.parts.clear();
   Transform* t = rb->transform();
   if (!inWorld && t->version() != b.version) {
@@ -583,15 +633,25 @@ void PhysicsBodies::BuildBody(BodyProxy& b) {
   for (ColliderProxy* p : b.colliders)
     if (Collider* c = p->collider.Get()) p->local = LocalPose(b, *p, *rb, *c);
 
-  if (b.parts.size() == 1 && IsIdentity(b.parts.front()->local)) {
+  const bool single = b.parts.size() == 1 && IsIdentity(b.parts.front()->local);
+  if (b.compound && (single || b.parts.empty() || !CompoundFits(b))) {
+    retired_.push_back(std::shared_ptr<const void>(std::move(b.compound)));
+    b.compoundChildren.clear();
+  }
+  if (single) {
     body.setCollisionShape(b.parts.front()->shape.get());
     b.compoundParts = false;
   } else if (!b.parts.empty()) {
-    // One part off the body's origin (a cube whose box sits above its pivot) needs no tree of
-    // its parts' boxes: Bullet builds and allocates one for every compound that asks for it.
-    const bool partTree = b.parts.size() > 1;
-    b.compound = std::make_unique<btCompoundShape>(partTree, static_cast<int>(b.parts.size()));
-    for (ColliderProxy* p : b.parts) b.compound->addChildShape(p->local, p->shape.get());
+    if (!b.compound) {
+      // One part off the body's origin (a cube whose box sits above its pivot) needs no tree
+      // of its parts' boxes: Bullet builds and allocates one for every compound that asks.
+      const bool partTree = b.parts.size() > 1;
+      b.compound = std::make_unique<btCompoundShape>(partTree, static_cast<int>(b.parts.size()));
+      for (ColliderProxy* p : b.parts) {
+        b.compound->addChildShape(p->local, p->shape.get());
+        b.compoundChildren.push_back({p->shapeSerial, p->local});
+      }
+    }
     body.setCollisionShape(b.compound.get());
     b.compoundParts = true;
   } else {
@@ -602,6 +662,18 @@ void PhysicsBodies::BuildBody(BodyProxy& b) {
   AddObject(body, kinematic ? kKinematicGroup : kDynamicGroup, b.parts.empty() ? 0 : kAllGroups);
   b.builtKinematic = kinematic;
   for (ColliderProxy* rider : b.riders) MakeRider(b, *rider);
+}
+
+// The body's compound holds its parts as they are now: the same shapes at the same poses (a
+// body switched on again with its colliders unchanged).
+bool PhysicsBodies::CompoundFits(const BodyProxy& b) const {
+  if (b.compoundChildren.size() != b.parts.size()) return false;
+  for (std::size_t i = 0; i < b.parts.size(); ++i) {
+    const ColliderProxy& p = *b.parts[i];
+    const BodyProxy::CompoundChild& child = b.compoundChildren[i];
+    if (child.shapeSerial != p.shapeSerial || !(child.local == p.local)) return false;
+  }
+  return true;
 }
 
 void PhysicsBodies::MakeRider(BodyProxy& b, ColliderProxy& rider) {

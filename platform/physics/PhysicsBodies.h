@@ -55,6 +55,9 @@ class PhysicsBodies {
   void BodyChanged(Rigidbody& body);
   /// Applies the body's settings (mass, drag, gravity, constraints) to its Bullet body now.
   void ConfigureBody(Rigidbody& body);
+  /// The component is destroyed: what was kept for it while it was switched off goes.
+  void ForgetCollider(Collider& collider);
+  void ForgetBody(Rigidbody& body);
 
   /// Gravity for every body that uses it, world units per second squared; wakes sleepers.
   void SetGravity(const Vec3& value);
@@ -90,6 +93,7 @@ class PhysicsBodies {
   const PhysicsBuildStats& pendingBuildStats() const { return buildStats_; }
   int bodyCount() const { return static_cast<int>(bodies_.size()); }
   int colliderCount() const { return static_cast<int>(colliders_.size()); }
+  int idleCount() const { return static_cast<int>(idleColliders_.size() + idleBodies_.size()); }
 
  private:
   float dt() const;
@@ -120,6 +124,8 @@ class PhysicsBodies {
   void MakeStatic(ColliderProxy& p);
   void LeaveStatics(ColliderProxy& p);
   void BuildBody(BodyProxy& b);
+  bool CompoundFits(const BodyProxy& b) const;
+  void KeepOrFreeLeaving();
   void MakeRider(BodyProxy& b, ColliderProxy& rider);
   void RemoveRiders(BodyProxy& b);
   void ConfigureBody(BodyProxy& b);
@@ -156,6 +162,14 @@ class PhysicsBodies {
   // Bodies that left, kept for new ones: a burst of cubes after a burst was destroyed
   // allocates no Bullet bodies.
   std::vector<std::unique_ptr<BodyProxy>> spareBodies_;
+  // Components switched off but not destroyed (their object deactivated: a pooled object
+  // parked) keep their proxies out of Bullet's world, with their shapes, Bullet body and
+  // compound, so switching them on again builds only what changed meanwhile.
+  std::vector<std::unique_ptr<ColliderProxy>> idleColliders_;
+  std::vector<std::unique_ptr<BodyProxy>> idleBodies_;
+  std::unordered_map<std::uint64_t, ColliderProxy*> idleColliderOf_;
+  std::unordered_map<std::uint64_t, BodyProxy*> idleBodyOf_;
+  std::uint64_t nextShapeSerial_ = 1;
   // Shapes replaced during a build, kept until Bullet no longer refers to them.
   std::vector<std::shared_ptr<const void>> retired_;
   // What the build will change in Bullet's world; objects taken out are kept until then.

@@ -73,6 +73,8 @@ void PhysicsWorld::RemoveCollider(Collider& collider) { impl_->bodies.RemoveColl
 void PhysicsWorld::RebuildCollider(Collider& collider) { impl_->bodies.ColliderChanged(collider); }
 void PhysicsWorld::AddBody(Rigidbody& body) { impl_->bodies.AddBody(body); }
 void PhysicsWorld::RemoveBody(Rigidbody& body) { impl_->bodies.RemoveBody(body); }
+void PhysicsWorld::ForgetCollider(Collider& collider) { impl_->bodies.ForgetCollider(collider); }
+void PhysicsWorld::ForgetBody(Rigidbody& body) { impl_->bodies.ForgetBody(body); }
 void PhysicsWorld::RebuildBody(Rigidbody& body) { impl_->bodies.BodyChanged(body); }
 void PhysicsWorld::ConfigureBody(Rigidbody& body) { impl_->bodies.ConfigureBody(body); }
 void PhysicsWorld::ApplyChanges() { impl_->bodies.ApplyChanges(); }
@@ -84,6 +86,7 @@ const PhysicsStepStats& PhysicsWorld::lastStep() const { return impl_->stats; }
 double PhysicsWorld::pendingBuildMs() const { return impl_->bodies.pendingBuildStats().milliseconds; }
 int PhysicsWorld::bodyCount() const { return impl_->bodies.bodyCount(); }
 int PhysicsWorld::colliderCount() const { return impl_->bodies.colliderCount(); }
+int PhysicsWorld::idleCount() const { return impl_->bodies.idleCount(); }
 
 void PhysicsWorld::OnFixedStep() {
   Impl& w = *impl_;

@@ -119,6 +119,9 @@ class PhysicsWorld final : public EngineSystem {
   /// Rigidbodies and colliders in the world now.
   int bodyCount() const;
   int colliderCount() const;
+  /// Colliders and bodies switched off (not destroyed) whose shapes and Bullet bodies the
+  /// world keeps for their return.
+  int idleCount() const;
 
   /// Runs the physics step and its contact events.
   void OnFixedStep() override;
@@ -138,6 +141,9 @@ class PhysicsWorld final : public EngineSystem {
   void RebuildCollider(Collider& collider);
   void AddBody(Rigidbody& body);
   void RemoveBody(Rigidbody& body);
+  // The component is destroyed.
+  void ForgetCollider(Collider& collider);
+  void ForgetBody(Rigidbody& body);
   void RebuildBody(Rigidbody& body);
   void ConfigureBody(Rigidbody& body);
   /// The nearest registered rigidbody on the collider's object or above it (none for a mesh).

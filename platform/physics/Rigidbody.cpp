@@ -225,6 +225,11 @@ void Rigidbody::OnEnable() {
   if (Engine* engine = gameObject()->scene()->engine()) PhysicsWorld::Of(*engine).AddBody(*this);
 }
 
+void Rigidbody::OnDestroy() {
+  if (Engine* engine = gameObject()->scene()->engine())
+    if (PhysicsWorld* world = engine->GetSystem<PhysicsWorld>()) world->ForgetBody(*this);
+}
+
 void Rigidbody::OnDisable() {
   if (!proxy_) return;
   // A body that comes back (a pooled object re-activated) starts still.

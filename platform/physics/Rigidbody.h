@@ -129,8 +129,11 @@ class Rigidbody final : public Component {
 
   /// Joins the physics world at the transform's pose, taking over the colliders below.
   void OnEnable() override;
-  /// Leaves the physics world; its colliders become static or join a body further up.
+  /// Leaves the physics world; its colliders become static or join a body further up. The
+  /// world keeps its body until it is switched on again or destroyed.
   void OnDisable() override;
+  /// Lets the world free what it kept for the body.
+  void OnDestroy() override;
 
   /// Fields: mass, drag, angularDrag, useGravity, isKinematic, constraints.
   static void Describe(Fields<Rigidbody>& f);

@@ -214,6 +214,58 @@ INSTANTIATE_TEST_SUITE_P(
                                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- An object switched off across steps (a pooled object parked and taken back) ----
+
+struct IdleCase {
+  const char* name;
+  Vec3 sizeWhileOff;  // the crate's box size set while it is switched off
+  float top;          // the crate's top once it rests again
+  friend void PrintTo(const IdleCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class IdleTest : public PhysicsBodiesTest, public ::testing::WithParamInterface<IdleCase> {};
+
+TEST_P(IdleTest, ComesBackAsItIsNowAndWhatWasKeptGoesWithTheObject) {
+  // A box above its pivot, as a burst cube's is: the body's shape is a one-part compound.
+  GameObject* crate = Box("Crate", Vec3(0.0f, 0.0f, 0.0f), Vec3(1.0f), Motion::Dynamic);
+  crate->GetComponent<BoxCollider>()->SetCenter(Vec3(0.0f, 0.5f, 0.0f));
+  Step(30);
+  crate->SetActive(false);
+  Step(1);
+  EXPECT_EQ(world().bodyCount(), 0);
+  EXPECT_EQ(world().idleCount(), 2);  // its collider and its body, out of Bullet's world
+  RaycastHit hit;
+  ASSERT_TRUE(world().Raycast(Vec3(0.0f, 5.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 10.0f, hit));
+  EXPECT_EQ(hit.collider->name(), "Ground");
+
+  // Moved and perhaps resized while off, it comes back there, at that size, and lands anew.
+  crate->transform()->SetPosition(Vec3(3.0f, 2.0f, 0.0f));
+  crate->GetComponent<BoxCollider>()->SetSize(GetParam().sizeWhileOff);
+  crate->SetActive(true);
+  ContactLog().clear();
+  Step(1);
+  EXPECT_EQ(world().idleCount(), 0);
+  EXPECT_EQ(world().lastStep().objectsAdded, 1);
+  Step(60);
+  EXPECT_THAT(ContactLog(), ElementsAre("Ground collision Crate", "Crate collision Ground"));
+  ASSERT_TRUE(world().Raycast(Vec3(3.0f, 5.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 10.0f, hit));
+  EXPECT_EQ(hit.collider->name(), "Crate");
+  EXPECT_NEAR(hit.point.y, GetParam().top, 0.03f);
+
+  // Destroyed while off, nothing is kept for it.
+  crate->SetActive(false);
+  Step(1);
+  EXPECT_EQ(world().idleCount(), 2);
+  Destroy(crate);
+  Step(1);
+  EXPECT_EQ(world().idleCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, IdleTest,
+                         ::testing::Values(IdleCase{"Unchanged", Vec3(1.0f), 1.0f},
+                                           IdleCase{"ResizedWhileOff", Vec3(2.0f), 2.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PhysicsBodiesTest, RemovalsLeaveTogetherAtTheNextStep) {
   std::vector<GameObject*> crates;
   for (int i = 0; i < 5; ++i)
