@@ -119,13 +119,12 @@ void ItemPixels::CreatePixels() {
   const float d = sizeSquare.z;
   // The grid is laid out in world x and z, unturned, and the container then takes the
   // block's angles, turning the grid into the block's frame. The container turns first here
-  // and each cube is made where that turn takes it, so no cube moves once it exists.
+  // and each cube is made where that turn takes it, so no cube moves once it exists: in the
+  // container's frame, that is where the grid lay in its frame before the turn.
   platform::Transform* holder = container->transform();
-  const glm::mat4 before = holder->localToWorldMatrix();
-  const platform::Quat turnedFrom = holder->rotation();
+  const glm::mat4 toLocal = glm::inverse(holder->localToWorldMatrix());
+  const platform::Quat facing = glm::inverse(holder->rotation());
   holder->SetLocalRotation(platform::Euler(angleGround));
-  const glm::mat4 turn = holder->localToWorldMatrix() * glm::inverse(before);
-  const platform::Quat facing = holder->rotation() * glm::inverse(turnedFrom);
   platform::Material* material = _setColorMat.Get();
   // Cubes of earlier bursts come back from the scene's pool; only the first bursts copy the
   // template.
@@ -134,7 +133,7 @@ void ItemPixels::CreatePixels() {
     for (int c = 0; static_cast<float>(c) < colSize; ++c) {
       const platform::Vec3 at(rectAt.x - w / 2.0f + 0.6f + kCell * static_cast<float>(c), y,
                               rectAt.z - d / 2.0f + 0.6f + kCell * static_cast<float>(r));
-      platform::GameObject* made = pool.Take(*cube, platform::Vec3(turn * glm::vec4(at, 1.0f)), *container, facing);
+      platform::GameObject* made = pool.Take(*cube, *container, platform::Vec3(toLocal * glm::vec4(at, 1.0f)), facing);
       if (!made) return;
       if (Pixel* pixel = made->GetComponent<Pixel>()) pixel->SetMatFill(material);
     }

@@ -37,21 +37,25 @@ PixelPool::Shelf& PixelPool::ShelfOf(platform::ObjectId source) {
   return shelves_.back();
 }
 
-platform::GameObject* PixelPool::Take(const platform::GameObject& cubeTemplate, const platform::Vec3& position,
-                                      platform::GameObject& container, const platform::Quat& rotation) {
+platform::GameObject* PixelPool::Take(const platform::GameObject& cubeTemplate, platform::GameObject& container,
+                                      const platform::Vec3& position, const platform::Quat& rotation) {
   Shelf& shelf = ShelfOf(cubeTemplate.id());
+  platform::Transform* holder = container.transform();
   while (!shelf.cubes.empty()) {
     Pixel* pixel = shelf.cubes.back().Get();
     shelf.cubes.pop_back();
     if (!pixel) continue;  // destroyed while parked
     platform::Transform* t = pixel->transform();
-    // Posed and renewed while still inactive: it wakes where it belongs, as a new cube.
-    t->SetPositionAndRotation(position, rotation);
+    // Posed and renewed while still inactive: it wakes where it belongs, as a new cube. Its
+    // local pose is kept as it moves under the container.
+    t->SetLocalPosition(position);
+    t->SetLocalRotation(rotation);
     pixel->Renew();
-    t->SetParent(container.transform(), true);
+    t->SetParent(holder, false);
     return pixel->gameObject();
   }
-  platform::GameObject* made = platform::Instantiate(cubeTemplate, position, rotation, container.transform());
+  platform::GameObject* made =
+      platform::Instantiate(cubeTemplate, holder->TransformPoint(position), holder->rotation() * rotation, holder);
   if (Pixel* pixel = made ? made->GetComponent<Pixel>() : nullptr) {
     pixel->pool_ = this;
     pixel->source_ = cubeTemplate.id();

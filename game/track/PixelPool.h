@@ -23,11 +23,11 @@ class PixelPool : public platform::Component {
   /// The pool of `scene`, made there (on an inactive root object) when it has none.
   static PixelPool& Of(platform::Scene& scene);
 
-  /// A cube of `cubeTemplate` at the world `position` and `rotation`, under `container`
-  /// with that pose kept: a parked cube of that template made as new, or a new copy.
-  /// Either way it is active (as far as `container` is) and retires to this pool.
-  platform::GameObject* Take(const platform::GameObject& cubeTemplate, const platform::Vec3& position,
-                             platform::GameObject& container, const platform::Quat& rotation);
+  /// A cube of `cubeTemplate` under `container` at the local `position` and `rotation`: a
+  /// parked cube of that template made as new, or a new copy. Either way it is active (as
+  /// far as `container` is) and retires to this pool.
+  platform::GameObject* Take(const platform::GameObject& cubeTemplate, platform::GameObject& container,
+                             const platform::Vec3& position, const platform::Quat& rotation);
   /// Parks the cube of `pixel` for the next `Take` of its template (its pending calls are
   /// dropped and its break-up effect is destroyed), or destroys it when the pool is full.
   void Park(Pixel& pixel);
