@@ -2,12 +2,13 @@
 // rows, curved and multi-row groups, and groups the data may not hold.
 
 #include <algorithm>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -237,8 +238,11 @@ TEST_F(GroupPixelPathTest, PipeColouringReshufflesEveryRowWithinTheColoursItHas)
 class GroupDataTest : public GroupPixelPathTest {
  protected:
   GroupDataTest() {
+    // Each test in its own process and folder: tests run side by side, and the address of a
+    // fixture can be the same in two processes.
     folder = std::filesystem::temp_directory_path() /
-             ("tintrail-groups-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+             ("tintrail-groups-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder / "templates");
   }
   ~GroupDataTest() override { std::filesystem::remove_all(folder); }
