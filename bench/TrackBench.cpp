@@ -254,8 +254,8 @@ BENCHMARK(BM_AssembleLevelWithGroupsAndBlocks)->Unit(benchmark::kMillisecond);
 
 // One fixed step mid-level in which 50 blocks burst: 50 probes tagged "Player" (each the
 // child of a carrier whose Follow names the hero's body, as the hero is) hover over 50 intact
-// blocks spread over the level and drop onto them in one step, as far as the hero moves in a
-// step; the rectangles' triggers burst them, counting pixels and fever, and the cubes come from
+// blocks spread over the level and come down into the top of their slabs in one step, as far
+// as the hero moves in a step, without touching the track; the rectangles' triggers burst them, counting pixels and fever, and the cubes come from
 // the scene's pool of cubes or from their template. Per cube: that frame's time above the
 // quiet frame before it (the same world, the probes coming down as far without reaching a
 // block), plus the next step's build, which takes the cubes into the
@@ -268,6 +268,12 @@ BENCHMARK(BM_AssembleLevelWithGroupsAndBlocks)->Unit(benchmark::kMillisecond);
 // template, as at the first bursts of a run.
 void BM_FixedStepWith50BlocksBursting(benchmark::State& state) {
   constexpr int kBlocks = 50;
+  // A probe's centre over its block's slab (0.24 thick, on the track) when it enters: its
+  // 0.3 sphere reaches 0.1 into the slab's top and stays 0.14 above the track. The hero's own
+  // contact with the track goes on through every frame of a run, so new contacts of 50 probes
+  // with the track would be no part of a burst.
+  constexpr float kProbeRadius = 0.3f;
+  constexpr float kOverSlab = 0.32f;
   const bool fresh = state.range(0) == 1;
   GameScene scene;
   if (!scene.ok) {
@@ -283,7 +289,7 @@ void BM_FixedStepWith50BlocksBursting(benchmark::State& state) {
     carrier->AddComponent<game::Follow>()->body = scene.mc->player->body;
     GameObject* probe = engine.scene().CreateGameObject("Hero", carrier->transform());
     probe->SetTag("Player");
-    probe->AddComponent<platform::SphereCollider>()->SetRadius(0.3f);
+    probe->AddComponent<platform::SphereCollider>()->SetRadius(kProbeRadius);
     probe->AddComponent<platform::Rigidbody>()->SetIsKinematic(true);
     carrier->transform()->SetPosition(Vec3(0.0f, -500.0f, 0.0f));
     probes.push_back(carrier->transform());
@@ -313,7 +319,8 @@ void BM_FixedStepWith50BlocksBursting(benchmark::State& state) {
     std::vector<Vec3> targets;
     const std::size_t stride = std::max<std::size_t>(1, intact.size() / kBlocks);
     for (int i = 0; i < kBlocks; ++i) {
-      targets.push_back(intact[(static_cast<std::size_t>(i) * stride) % intact.size()]->objSizeRect->transform()->position());
+      targets.push_back(intact[(static_cast<std::size_t>(i) * stride) % intact.size()]->objSizeRect->transform()->position() +
+                        Vec3(0.0f, kOverSlab, 0.0f));
       probes[static_cast<std::size_t>(i)]->SetPosition(targets.back() + Vec3(0.0f, 2.0f, 0.0f));
     }
     if (fresh) game::PixelPool::Of(engine.scene()).Clear();
