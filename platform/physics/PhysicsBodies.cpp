@@ -564,7 +564,8 @@ void PhysicsBodies::LeaveStatics(ColliderProxy& p) {
     p.staticSlot = SIZE_MAX;
   }
   if (p.object) {
-    WakeNear(*p.object);
+    // A trigger held nothing up: the bodies near one that leaves sleep on.
+    if (!p.isTrigger) WakeNear(*p.object);
     RemoveObject(p.object);
   }
 }
