@@ -83,6 +83,26 @@ P& Put(std::vector<std::unique_ptr<P>>& list, std::unique_ptr<P> owned) {
   return *list.back();
 }
 
+// Proxies kept apart from the registered ones (leaving, or idle), found by their component.
+template <class P>
+void Keep(std::vector<std::unique_ptr<P>>& list, std::unordered_map<std::uint64_t, P*>& of, std::uint64_t key,
+          std::unique_ptr<P> owned) {
+  of[key] = owned.get();
+  Put(list, std::move(owned));
+}
+
+// The proxy kept for the component of `key`, taken out of `list`; null when there is none.
+template <class P>
+std::unique_ptr<P> TakeKept(std::vector<std::unique_ptr<P>>& list, std::unordered_map<std::uint64_t, P*>& of,
+                            std::uint64_t key) {
+  const auto found = of.find(key);
+  if (found == of.end()) return nullptr;
+  std::unique_ptr<P> owned = TakeAt(list, found->second->slot);
+  of.erase(found);
+  owned->leaving = false;
+  return owned;
+}
+
 }  // namespace
 
 PhysicsBodies::PhysicsBodies(PhysicsWorld& world, Engine& engine, BulletWorld& bullet)
@@ -158,19 +178,13 @@ PhysicsBuildStats PhysicsBodies::TakeBuildStats() {
 void PhysicsBodies::AddCollider(Collider& c) {
   ColliderProxy*& proxy = PhysicsWorld::ProxyOf(c);
   if (proxy) return;
-  std::unique_ptr<ColliderProxy> owned;
-  if (auto found = leavingColliderOf_.find(KeyOf(Ref<Collider>(&c))); found != leavingColliderOf_.end()) {
-    // Back before the build: its Bullet object was never touched.
-    owned = TakeAt(leavingColliders_, found->second->slot);
-    leavingColliderOf_.erase(found);
-    owned->leaving = false;
-  } else if (auto idle = idleColliderOf_.find(KeyOf(Ref<Collider>(&c))); idle != idleColliderOf_.end()) {
+  const std::uint64_t key = KeyOf(Ref<Collider>(&c));
+  // Back before the build: its Bullet object was never touched.
+  std::unique_ptr<ColliderProxy> owned = TakeKept(leavingColliders_, leavingColliderOf_, key);
+  if (!owned && (owned = TakeKept(idleColliders_, idleColliderOf_, key))) {
     // Switched on again: its shape is kept, and rebuilt only when the collider changed.
-    owned = TakeAt(idleColliders_, idle->second->slot);
-    idleColliderOf_.erase(idle);
-    owned->leaving = false;
     owned->poseRefused = false;
-  } else {
+  } else if (!owned) {
     owned = std::make_unique<ColliderProxy>();
     owned->collider = &c;
     owned->isMesh = CastTo<const MeshCollider>(&c) != nullptr;
@@ -190,8 +204,8 @@ void PhysicsBodies::RemoveCollider(Collider& c) {
   proxy = nullptr;
   std::unique_ptr<ColliderProxy> owned = TakeAt(colliders_, p->slot);
   owned->leaving = true;
-  leavingColliderOf_[KeyOf(owned->collider)] = owned.get();
-  Put(leavingColliders_, std::move(owned));
+  const std::uint64_t key = KeyOf(owned->collider);
+  Keep(leavingColliders_, leavingColliderOf_, key, std::move(owned));
 }
 
 void PhysicsBodies::ColliderChanged(Collider& c) {
@@ -204,18 +218,12 @@ void PhysicsBodies::ColliderChanged(Collider& c) {
 void PhysicsBodies::AddBody(Rigidbody& rb) {
   BodyProxy*& proxy = PhysicsWorld::ProxyOf(rb);
   if (proxy) return;
-  std::unique_ptr<BodyProxy> owned;
-  if (auto found = leavingBodyOf_.find(KeyOf(Ref<Rigidbody>(&rb))); found != leavingBodyOf_.end()) {
-    owned = TakeAt(leavingBodies_, found->second->slot);
-    leavingBodyOf_.erase(found);
-    owned->leaving = false;
-  } else if (auto idle = idleBodyOf_.find(KeyOf(Ref<Rigidbody>(&rb))); idle != idleBodyOf_.end()) {
+  const std::uint64_t key = KeyOf(Ref<Rigidbody>(&rb));
+  std::unique_ptr<BodyProxy> owned = TakeKept(leavingBodies_, leavingBodyOf_, key);
+  if (!owned && (owned = TakeKept(idleBodies_, idleBodyOf_, key))) {
     // Switched on again: its Bullet body (and compound) are kept; it joins Bullet's world anew.
-    owned = TakeAt(idleBodies_, idle->second->slot);
-    idleBodyOf_.erase(idle);
-    owned->leaving = false;
     owned->poseRefused = false;
-  } else {
+  } else if (!owned) {
     const btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, &placeholder_, btVector3(0.1f, 0.1f, 0.1f));
     if (spareBodies_.empty()) {
       owned = std::make_unique<BodyProxy>();
@@ -277,24 +285,16 @@ void PhysicsBodies::RemoveBody(Rigidbody& rb) {
   for (ColliderProxy* p : b->colliders) MarkDirty(*p);
   std::unique_ptr<BodyProxy> owned = TakeAt(bodies_, b->slot);
   owned->leaving = true;
-  leavingBodyOf_[KeyOf(owned->rigidbody)] = owned.get();
-  Put(leavingBodies_, std::move(owned));
+  const std::uint64_t key = KeyOf(owned->rigidbody);
+  Keep(leavingBodies_, leavingBodyOf_, key, std::move(owned));
 }
 
 void PhysicsBodies::ForgetCollider(Collider& c) {
-  if (idleColliderOf_.empty()) return;
-  if (auto idle = idleColliderOf_.find(KeyOf(Ref<Collider>(&c))); idle != idleColliderOf_.end()) {
-    TakeAt(idleColliders_, idle->second->slot);
-    idleColliderOf_.erase(idle);
-  }
+  if (!idleColliderOf_.empty()) TakeKept(idleColliders_, idleColliderOf_, KeyOf(Ref<Collider>(&c)));
 }
 
 void PhysicsBodies::ForgetBody(Rigidbody& rb) {
-  if (idleBodyOf_.empty()) return;
-  if (auto idle = idleBodyOf_.find(KeyOf(Ref<Rigidbody>(&rb))); idle != idleBodyOf_.end()) {
-    TakeAt(idleBodies_, idle->second->slot);
-    idleBodyOf_.erase(idle);
-  }
+  if (!idleBodyOf_.empty()) TakeKept(idleBodies_, idleBodyOf_, KeyOf(Ref<Rigidbody>(&rb)));
 }
 
 void PhysicsBodies::BodyChanged(Rigidbody& rb) {
@@ -492,8 +492,8 @@ void PhysicsBodies::KeepOrFreeLeaving() {
     const Collider* c = owned->collider.Get();
     if (!c || owned->isMesh || engine_.IsDestroyRequested(*c) || idleColliders_.size() >= kMostIdle) continue;
     owned->dirty = false;
-    idleColliderOf_[KeyOf(owned->collider)] = owned.get();
-    Put(idleColliders_, std::move(owned));
+    const std::uint64_t key = KeyOf(owned->collider);
+    Keep(idleColliders_, idleColliderOf_, key, std::move(owned));
   }
   leavingColliders_.clear();
   leavingColliderOf_.clear();
@@ -501,8 +501,8 @@ void PhysicsBodies::KeepOrFreeLeaving() {
     const Rigidbody* rb = owned->rigidbody.Get();
     if (rb && !engine_.IsDestroyRequested(*rb) && idleBodies_.size() < kMostIdle) {
       owned->dirty = owned->rebuild = false;
-      idleBodyOf_[KeyOf(owned->rigidbody)] = owned.get();
-      Put(idleBodies_, std::move(owned));
+      const std::uint64_t key = KeyOf(owned->rigidbody);
+      Keep(idleBodies_, idleBodyOf_, key, std::move(owned));
     } else if (spareBodies_.size() < kMostSpares) {
       spareBodies_.push_back(std::move(owned));
     }
