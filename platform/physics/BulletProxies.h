@@ -58,13 +58,14 @@ constexpr int kColliderObject = 2;  // user pointer: ColliderProxy (static colli
 struct ColliderProxy {
   Ref<Collider> collider;
   std::uint32_t id = 0;             // registration number, orders contact pairs
-  std::size_t slot = 0;             // index in the list that owns it (registered or leaving)
+  std::size_t slot = 0;             // index in the list that owns it (registered, leaving or idle)
   std::size_t staticSlot = SIZE_MAX;  // index in the world's static list, or SIZE_MAX
   bool isTrigger = false;
   bool isMesh = false;
   bool built = false;    // the shape has been built at least once
   bool dirty = false;    // listed for the next build: shape, owner or registration changed
   bool leaving = false;  // removed from its component; freed by the next build unless re-added
+  bool idle = false;     // kept out of the world for its switched-off component
   ColliderGeometry geometry;        // what `shape` was built from
   std::unique_ptr<btCollisionShape> shape;  // null: collides with nothing (an empty mesh)
   std::uint64_t shapeSerial = 0;    // which build made `shape`: never the same for two shapes
@@ -102,6 +103,7 @@ struct BodyProxy {
   bool dirty = false;    // listed for the next build
   bool rebuild = false;  // its shape, parts or kind changed: Bullet must take it out and in again
   bool leaving = false;  // removed from its component; freed by the next build unless re-added
+  bool idle = false;     // kept out of the world for its switched-off component
   bool builtKinematic = false;  // the kind it joined Bullet's world as
   std::uint64_t version = 0;  // transform version last brought into or written from the world
   bool hasMovePosition = false;

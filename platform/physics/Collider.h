@@ -89,6 +89,7 @@ class Collider : public Component {
   bool isTrigger_ = false;
   Vec3 center_{0.0f};
   ColliderProxy* proxy_ = nullptr;  // owned by the physics world while registered
+  ColliderProxy* kept_ = nullptr;   // kept by the physics world while out (leaving or idle)
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -62,8 +63,6 @@ struct WakeCallback final : btBroadphaseAabbCallback {
   }
 };
 
-std::uint64_t KeyOfId(ObjectId id) { return (static_cast<std::uint64_t>(id.slot) << 32) | id.generation; }
-
 // Takes the proxy at `slot` out of `list`, moving the last one into its place.
 template <class P>
 std::unique_ptr<P> TakeAt(std::vector<std::unique_ptr<P>>& list, std::size_t slot) {
@@ -83,23 +82,14 @@ P& Put(std::vector<std::unique_ptr<P>>& list, std::unique_ptr<P> owned) {
   return *list.back();
 }
 
-// Proxies kept apart from the registered ones (leaving, or idle), found by their component.
+// The proxy its component keeps a pointer to (`kept`), taken out of the leaving or the idle
+// list that holds it; null when there is none.
 template <class P>
-void Keep(std::vector<std::unique_ptr<P>>& list, std::unordered_map<std::uint64_t, P*>& of, std::uint64_t key,
-          std::unique_ptr<P> owned) {
-  of[key] = owned.get();
-  Put(list, std::move(owned));
-}
-
-// The proxy kept for the component of `key`, taken out of `list`; null when there is none.
-template <class P>
-std::unique_ptr<P> TakeKept(std::vector<std::unique_ptr<P>>& list, std::unordered_map<std::uint64_t, P*>& of,
-                            std::uint64_t key) {
-  const auto found = of.find(key);
-  if (found == of.end()) return nullptr;
-  std::unique_ptr<P> owned = TakeAt(list, found->second->slot);
-  of.erase(found);
-  owned->leaving = false;
+std::unique_ptr<P> TakeKept(std::vector<std::unique_ptr<P>>& leaving, std::vector<std::unique_ptr<P>>& idle, P*& kept) {
+  P* p = std::exchange(kept, nullptr);
+  if (!p) return nullptr;
+  std::unique_ptr<P> owned = TakeAt(p->idle ? idle : leaving, p->slot);
+  owned->leaving = owned->idle = false;
   return owned;
 }
 
@@ -112,15 +102,15 @@ PhysicsBodies::PhysicsBodies(PhysicsWorld& world, Engine& engine, BulletWorld& b
 
 PhysicsBodies::~PhysicsBodies() {
   std::vector<btCollisionObject*> inWorld;
-  for (auto* list : {&bodies_, &leavingBodies_})
+  for (auto* list : {&bodies_, &leavingBodies_, &idleBodies_})
     for (auto& b : *list) {
       if (b->body->getBroadphaseHandle()) inWorld.push_back(b->body.get());
-      if (Rigidbody* rb = b->rigidbody.Get(); rb && !b->leaving) PhysicsWorld::ProxyOf(*rb) = nullptr;
+      if (Rigidbody* rb = b->rigidbody.Get()) (b->leaving || b->idle ? PhysicsWorld::KeptOf(*rb) : PhysicsWorld::ProxyOf(*rb)) = nullptr;
     }
-  for (auto* list : {&colliders_, &leavingColliders_})
+  for (auto* list : {&colliders_, &leavingColliders_, &idleColliders_})
     for (auto& p : *list) {
       if (p->object && p->object->getBroadphaseHandle()) inWorld.push_back(p->object.get());
-      if (Collider* c = p->collider.Get(); c && !p->leaving) PhysicsWorld::ProxyOf(*c) = nullptr;
+      if (Collider* c = p->collider.Get()) (p->leaving || p->idle ? PhysicsWorld::KeptOf(*c) : PhysicsWorld::ProxyOf(*c)) = nullptr;
     }
   bullet_.RemoveInBulk(inWorld);
 }
@@ -160,9 +150,6 @@ BodyProxy* PhysicsBodies::BodyFor(const Collider& c) {
   return rb ? PhysicsWorld::ProxyOf(*rb) : nullptr;
 }
 
-std::uint64_t PhysicsBodies::KeyOf(const Ref<Collider>& ref) { return KeyOfId(ref.id()); }
-std::uint64_t PhysicsBodies::KeyOf(const Ref<Rigidbody>& ref) { return KeyOfId(ref.id()); }
-
 bool PhysicsBodies::HasChanges() const {
   return !dirtyColliders_.empty() || !dirtyBodies_.empty() || !leavingColliders_.empty() || !leavingBodies_.empty();
 }
@@ -178,11 +165,12 @@ PhysicsBuildStats PhysicsBodies::TakeBuildStats() {
 void PhysicsBodies::AddCollider(Collider& c) {
   ColliderProxy*& proxy = PhysicsWorld::ProxyOf(c);
   if (proxy) return;
-  const std::uint64_t key = KeyOf(Ref<Collider>(&c));
-  // Back before the build: its Bullet object was never touched.
-  std::unique_ptr<ColliderProxy> owned = TakeKept(leavingColliders_, leavingColliderOf_, key);
-  if (!owned && (owned = TakeKept(idleColliders_, idleColliderOf_, key))) {
-    // Switched on again: its shape is kept, and rebuilt only when the collider changed.
+  // Back before the build, its Bullet object was never touched; switched on again (idle), its
+  // shape is kept, and rebuilt only when the collider changed.
+  ColliderProxy*& kept = PhysicsWorld::KeptOf(c);
+  const bool wasIdle = kept && kept->idle;
+  std::unique_ptr<ColliderProxy> owned = TakeKept(leavingColliders_, idleColliders_, kept);
+  if (owned && wasIdle) {
     owned->poseRefused = false;
   } else if (!owned) {
     owned = std::make_unique<ColliderProxy>();
@@ -204,8 +192,7 @@ void PhysicsBodies::RemoveCollider(Collider& c) {
   proxy = nullptr;
   std::unique_ptr<ColliderProxy> owned = TakeAt(colliders_, p->slot);
   owned->leaving = true;
-  const std::uint64_t key = KeyOf(owned->collider);
-  Keep(leavingColliders_, leavingColliderOf_, key, std::move(owned));
+  PhysicsWorld::KeptOf(c) = &Put(leavingColliders_, std::move(owned));
 }
 
 void PhysicsBodies::ColliderChanged(Collider& c) {
@@ -218,10 +205,12 @@ void PhysicsBodies::ColliderChanged(Collider& c) {
 void PhysicsBodies::AddBody(Rigidbody& rb) {
   BodyProxy*& proxy = PhysicsWorld::ProxyOf(rb);
   if (proxy) return;
-  const std::uint64_t key = KeyOf(Ref<Rigidbody>(&rb));
-  std::unique_ptr<BodyProxy> owned = TakeKept(leavingBodies_, leavingBodyOf_, key);
-  if (!owned && (owned = TakeKept(idleBodies_, idleBodyOf_, key))) {
-    // Switched on again: its Bullet body (and compound) are kept; it joins Bullet's world anew.
+  // Switched on again (idle), its Bullet body (and compound) are kept; it joins Bullet's world
+  // anew.
+  BodyProxy*& kept = PhysicsWorld::KeptOf(rb);
+  const bool wasIdle = kept && kept->idle;
+  std::unique_ptr<BodyProxy> owned = TakeKept(leavingBodies_, idleBodies_, kept);
+  if (owned && wasIdle) {
     owned->poseRefused = false;
   } else if (!owned) {
     const btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, &placeholder_, btVector3(0.1f, 0.1f, 0.1f));
@@ -285,16 +274,16 @@ void PhysicsBodies::RemoveBody(Rigidbody& rb) {
   for (ColliderProxy* p : b->colliders) MarkDirty(*p);
   std::unique_ptr<BodyProxy> owned = TakeAt(bodies_, b->slot);
   owned->leaving = true;
-  const std::uint64_t key = KeyOf(owned->rigidbody);
-  Keep(leavingBodies_, leavingBodyOf_, key, std::move(owned));
+  PhysicsWorld::KeptOf(rb) = &Put(leavingBodies_, std::move(owned));
 }
 
+// A leaving proxy of a destroyed component is freed by the build, which finds it gone.
 void PhysicsBodies::ForgetCollider(Collider& c) {
-  if (!idleColliderOf_.empty()) TakeKept(idleColliders_, idleColliderOf_, KeyOf(Ref<Collider>(&c)));
+  if (ColliderProxy* kept = PhysicsWorld::KeptOf(c); kept && kept->idle) TakeKept(leavingColliders_, idleColliders_, PhysicsWorld::KeptOf(c));
 }
 
 void PhysicsBodies::ForgetBody(Rigidbody& rb) {
-  if (!idleBodyOf_.empty()) TakeKept(idleBodies_, idleBodyOf_, KeyOf(Ref<Rigidbody>(&rb)));
+  if (BodyProxy* kept = PhysicsWorld::KeptOf(rb); kept && kept->idle) TakeKept(leavingBodies_, idleBodies_, PhysicsWorld::KeptOf(rb));
 }
 
 void PhysicsBodies::BodyChanged(Rigidbody& rb) {
@@ -489,26 +478,29 @@ void PhysicsBodies::KeepOrFreeLeaving() {
   // Only switched-off components are kept: a destroyed one (or one on its way) never comes
   // back. Mesh colliders are built anew, as their mesh may change while they are off.
   for (auto& owned : leavingColliders_) {
-    const Collider* c = owned->collider.Get();
-    if (!c || owned->isMesh || engine_.IsDestroyRequested(*c) || idleColliders_.size() >= kMostIdle) continue;
+    Collider* c = owned->collider.Get();
+    if (!c) continue;
+    if (owned->isMesh || engine_.IsDestroyRequested(*c) || idleColliders_.size() >= kMostIdle) {
+      PhysicsWorld::KeptOf(*c) = nullptr;
+      continue;
+    }
     owned->dirty = false;
-    const std::uint64_t key = KeyOf(owned->collider);
-    Keep(idleColliders_, idleColliderOf_, key, std::move(owned));
+    owned->idle = true;
+    Put(idleColliders_, std::move(owned));
   }
   leavingColliders_.clear();
-  leavingColliderOf_.clear();
   for (auto& owned : leavingBodies_) {
-    const Rigidbody* rb = owned->rigidbody.Get();
+    Rigidbody* rb = owned->rigidbody.Get();
     if (rb && !engine_.IsDestroyRequested(*rb) && idleBodies_.size() < kMostIdle) {
       owned->dirty = owned->rebuild = false;
-      const std::uint64_t key = KeyOf(owned->rigidbody);
-      Keep(idleBodies_, idleBodyOf_, key, std::move(owned));
-    } else if (spareBodies_.size() < kMostSpares) {
-      spareBodies_.push_back(std::move(owned));
+      owned->idle = true;
+      Put(idleBodies_, std::move(owned));
+      continue;
     }
+    if (rb) PhysicsWorld::KeptOf(*rb) = nullptr;
+    if (spareBodies_.size() < kMostSpares) spareBodies_.push_back(std::move(owned));
   }
   leavingBodies_.clear();
-  leavingBodyOf_.clear();
 }
 
 void PhysicsBodies::BuildCollider(ColliderProxy& p) {

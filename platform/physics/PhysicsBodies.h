@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/math/Types.h"
@@ -104,8 +103,6 @@ class PhysicsBodies {
   void MarkCollidersBelow(Rigidbody& rb);
   void MarkCollidersBelow(const GameObject& object);
   static BodyProxy* BodyFor(const Collider& c);
-  static std::uint64_t KeyOf(const Ref<Collider>& ref);
-  static std::uint64_t KeyOf(const Ref<Rigidbody>& ref);
 
   // Shapes and poses.
   void BuildShape(ColliderProxy& p, const Collider& c);
@@ -154,11 +151,10 @@ class PhysicsBodies {
   // Waiting for the next build.
   std::vector<ColliderProxy*> dirtyColliders_;
   std::vector<BodyProxy*> dirtyBodies_;
+  // Proxies out of the world are found again through their component (PhysicsWorld::KeptOf),
+  // so a component registered again gets its own back.
   std::vector<std::unique_ptr<ColliderProxy>> leavingColliders_;
   std::vector<std::unique_ptr<BodyProxy>> leavingBodies_;
-  // Leaving proxies by their component, so a component registered again gets its own back.
-  std::unordered_map<std::uint64_t, ColliderProxy*> leavingColliderOf_;
-  std::unordered_map<std::uint64_t, BodyProxy*> leavingBodyOf_;
   // Bodies that left, kept for new ones: a burst of cubes after a burst was destroyed
   // allocates no Bullet bodies.
   std::vector<std::unique_ptr<BodyProxy>> spareBodies_;
@@ -167,8 +163,6 @@ class PhysicsBodies {
   // compound, so switching them on again builds only what changed meanwhile.
   std::vector<std::unique_ptr<ColliderProxy>> idleColliders_;
   std::vector<std::unique_ptr<BodyProxy>> idleBodies_;
-  std::unordered_map<std::uint64_t, ColliderProxy*> idleColliderOf_;
-  std::unordered_map<std::uint64_t, BodyProxy*> idleBodyOf_;
   std::uint64_t nextShapeSerial_ = 1;
   // Shapes replaced during a build, kept until Bullet no longer refers to them.
   std::vector<std::shared_ptr<const void>> retired_;

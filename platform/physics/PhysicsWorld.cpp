@@ -49,6 +49,8 @@ PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
 
 ColliderProxy*& PhysicsWorld::ProxyOf(Collider& collider) { return collider.proxy_; }
 BodyProxy*& PhysicsWorld::ProxyOf(Rigidbody& body) { return body.proxy_; }
+ColliderProxy*& PhysicsWorld::KeptOf(Collider& collider) { return collider.kept_; }
+BodyProxy*& PhysicsWorld::KeptOf(Rigidbody& body) { return body.kept_; }
 const std::shared_ptr<const MeshData>& PhysicsWorld::MeshOf(const MeshCollider& collider) { return collider.mesh_; }
 
 Rigidbody* PhysicsWorld::FindBodyFor(const Collider& collider) {

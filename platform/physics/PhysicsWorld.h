@@ -151,6 +151,8 @@ class PhysicsWorld final : public EngineSystem {
   // The world's handles inside the components.
   static ColliderProxy*& ProxyOf(Collider& collider);
   static BodyProxy*& ProxyOf(Rigidbody& body);
+  static ColliderProxy*& KeptOf(Collider& collider);
+  static BodyProxy*& KeptOf(Rigidbody& body);
   static const std::shared_ptr<const MeshData>& MeshOf(const MeshCollider& collider);
 
   Engine& engine_;

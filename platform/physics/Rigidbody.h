@@ -155,6 +155,7 @@ class Rigidbody final : public Component {
   Vec3 velocity_{0.0f};
   Vec3 angularVelocity_{0.0f};
   BodyProxy* proxy_ = nullptr;  // owned by the physics world while registered
+  BodyProxy* kept_ = nullptr;   // kept by the physics world while out (leaving or idle)
 };
 
 }  // namespace platform
