@@ -320,11 +320,16 @@ void Engine::Destroy(Object* target, float delay) {
     return;
   }
   destroyQueue_.push_back(target->id());
-  if (auto* object = CastTo<GameObject>(target)) object->destroyRequested_ = true;
-  else static_cast<Component*>(target)->destroyRequested_ = true;
+  if (auto* object = CastTo<GameObject>(target)) {
+    object->destroyRequested_ = true;
+    objectsLeaving_ = true;
+  } else {
+    static_cast<Component*>(target)->destroyRequested_ = true;
+  }
 }
 
-bool Engine::TreeLeaving(const GameObject* object) {
+bool Engine::TreeLeaving(const GameObject* object) const {
+  if (!objectsLeaving_) return false;
   for (const Transform* t = object ? object->transform() : nullptr; t; t = t->parent()) {
     const GameObject* o = t->gameObject();
     if (o->destroyRequested_ || o->destroying_) return true;
@@ -371,6 +376,8 @@ void Engine::ProcessDestroys() {
       }
     }
   }
+  // Every object queued is gone now, unless this runs within a destruction's own hooks.
+  if (destroyingDepth_ == 0) objectsLeaving_ = false;
 }
 
 void Engine::DestroyObjectNow(GameObject& object) {
@@ -380,6 +387,8 @@ void Engine::DestroyObjectNow(GameObject& object) {
     for (Transform* child : o.transform()->children_) self(self, *child->gameObject());
   };
   collect(collect, object);
+  objectsLeaving_ = true;
+  ++destroyingDepth_;
   for (GameObject* o : tree) {
     o->destroying_ = true;
     for (auto& c : o->components_) c->destroying_ = true;
@@ -398,6 +407,7 @@ void Engine::DestroyObjectNow(GameObject& object) {
       Component* c = o->components_[i].get();
       if (c->awoken_) c->OnDestroy();
     }
+  --destroyingDepth_;
   scene_->FreeTree(&object);
 }
 

@@ -171,7 +171,7 @@ class Engine {
   void ForEachSystem(void (EngineSystem::*hook)());
   void RunStartPass();
   // True when `object` or an ancestor is queued for destruction or being destroyed.
-  static bool TreeLeaving(const GameObject* object);
+  bool TreeLeaving(const GameObject* object) const;
   void RunFixedStep();
   void ProcessDestroys();
   void ProcessDelayedDestroys();
@@ -193,6 +193,10 @@ class Engine {
   EnginePhase phase_ = EnginePhase::Idle;
   double fixedAccumulator_ = 0.0;
   std::vector<ObjectId> destroyQueue_;
+  // Set while some object may be queued for destruction or being destroyed; until then no
+  // tree is leaving, and asking needs no walk up the hierarchy.
+  bool objectsLeaving_ = false;
+  int destroyingDepth_ = 0;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::uint64_t delayedOrder_ = 0;
   std::vector<ObjectId> startQueue_;

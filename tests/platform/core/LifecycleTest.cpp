@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -24,13 +25,14 @@ class Recorder : public Component {
   std::function<void(Recorder&)> onStart;
   std::function<void(Recorder&)> onUpdate;
   std::function<void(Recorder&)> onAwake;
+  std::function<void(Recorder&)> onDisable;
 
   void Awake() override { Note("Awake", onAwake); }
   void OnEnable() override { Note("OnEnable", nullptr); }
   void Start() override { Note("Start", onStart); }
   void Update() override { Note("Update", onUpdate); }
   void FixedUpdate() override { Note("FixedUpdate", nullptr); }
-  void OnDisable() override { Note("OnDisable", nullptr); }
+  void OnDisable() override { Note("OnDisable", onDisable); }
   void OnDestroy() override { Note("OnDestroy", nullptr); }
 
  private:
@@ -217,6 +219,38 @@ TEST_F(LifecycleTest, DestroyAComponentLeavesTheObject) {
   EXPECT_FALSE(ref);
   EXPECT_EQ(a->GetComponent<Recorder>(), nullptr);
   EXPECT_THAT(g_events, ElementsAre("A.OnDisable", "A.OnDestroy"));
+}
+
+// A component below an object to be destroyed reads as on its way out, from the request to
+// its own OnDisable, in a first round and again once an earlier destruction is over; the
+// others do not.
+TEST_F(LifecycleTest, ComponentsBelowADestroyedObjectReadAsLeavingInEveryRound) {
+  auto* witness = Create("W")->AddComponent<Recorder>();
+  for (int round = 0; round < 2; ++round) {
+    GameObject* a = Create("A");
+    auto* below = Create("B", a->transform())->AddComponent<Recorder>();
+    auto* other = Create("C")->AddComponent<Recorder>();
+    RunFrames(1);
+    bool armed = true;
+    bool belowOnRequest = false;
+    bool otherOnRequest = true;
+    bool belowInItsOnDisable = false;
+    witness->onUpdate = [&](Recorder&) {
+      if (!std::exchange(armed, false)) return;
+      EXPECT_FALSE(engine().IsDestroyRequested(*below)) << "round " << round;
+      Destroy(a);
+      belowOnRequest = engine().IsDestroyRequested(*below);
+      otherOnRequest = engine().IsDestroyRequested(*other);
+    };
+    below->onDisable = [&](Recorder& self) { belowInItsOnDisable = engine().IsDestroyRequested(self); };
+
+    RunFrames(1);
+    EXPECT_TRUE(belowOnRequest) << "round " << round;
+    EXPECT_FALSE(otherOnRequest) << "round " << round;
+    EXPECT_TRUE(belowInItsOnDisable) << "round " << round;
+    EXPECT_FALSE(engine().IsDestroyRequested(*other)) << "round " << round;
+    witness->onUpdate = nullptr;
+  }
 }
 
 // Destroyed objects leave holes in the scene's lists, squeezed out only once they are many;
