@@ -129,9 +129,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         "\" belong to different scenes");
     return;
   }
-  const Vec3 worldPosition = position();
-  const Quat worldRotation = rotation();
-  const Vec3 worldScale = lossyScale();
+  // The pose in the world under the old parent, when it is to be kept under the new one.
+  Vec3 worldPosition(0.0f);
+  Quat worldRotation(1.0f, 0.0f, 0.0f, 0.0f);
+  Vec3 worldScale(1.0f);
+  if (worldPositionStays) {
+    worldPosition = position();
+    worldRotation = rotation();
+    worldScale = lossyScale();
+  }
   if (parent_) parent_->DetachChild(this);
   if (parent) parent->AttachChild(this, parent->childCount());
   if (worldPositionStays) {
@@ -277,7 +283,10 @@ void Transform::AttachChild(Transform* child, int index) {
 }
 
 void Transform::DetachChild(Transform* child) {
-  children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+  // Looked for from the end: a child that leaves is most often the one that came last (an
+  // object taken back out of a pool that holds many).
+  const auto found = std::find(children_.rbegin(), children_.rend(), child);
+  if (found != children_.rend()) children_.erase(std::next(found).base());
   child->parent_ = nullptr;
 }
 
