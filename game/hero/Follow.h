@@ -18,7 +18,7 @@ class Body;
 /// at the run controller's `speedRun` and takes the position and rotation of the path at the
 /// distance reached; the hero body, its direct child, only moves sideways and up and down.
 /// After the last path it glides to `posFinish` at a decaying speed.
-class Follow : public platform::Component {
+class Follow final : public platform::Component {
  public:
   /// Motion state: 0 idle, 1 following, 2 finish approach.
   int eventID = 0;

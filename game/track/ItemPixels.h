@@ -15,7 +15,7 @@ namespace game {
 
 /// On a block object. Holds the block's size, colour, optional sideways sway and the grid
 /// of cubes it bursts into. Hidden from creation until it is coloured.
-class ItemPixels : public platform::Component {
+class ItemPixels final : public platform::Component {
  public:
   /// The rectangle (tagged "tagItemPixels", carries `SizeRect`); its local scale is the
   /// footprint: x width, z depth (world units).

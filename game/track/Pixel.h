@@ -16,7 +16,7 @@ class PixelPool;
 /// On a cube (tagged "tagPixel"): shrinks once the hero hits it and is gone 1.5 seconds
 /// after its creation. A cube made by a burst is then parked in the scene's `PixelPool` for
 /// the next burst; any other cube is destroyed.
-class Pixel : public platform::Component {
+class Pixel final : public platform::Component {
  public:
   /// The visible box (child), with its renderer.
   platform::Ref<platform::GameObject> objBox;

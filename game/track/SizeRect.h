@@ -9,7 +9,7 @@ class ItemPixels;
 
 /// On a block's rectangle (tagged "tagItemPixels"): reacts to the hero and to bomb blasts by
 /// bursting the block into cubes.
-class SizeRect : public platform::Component {
+class SizeRect final : public platform::Component {
  public:
   /// The block's colour id, copied in when the block's `Type` is written.
   int colorIdSizeRect = 0;
