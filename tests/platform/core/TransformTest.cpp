@@ -140,5 +140,21 @@ TEST_F(EngineFixture, SiblingOrderAndDetach) {
   ExpectNear(a->position(), {3, 0, 0});
 }
 
+TEST_F(EngineFixture, ChildrenThatLeaveFromTheMiddleOrTheEndKeepTheOthersInOrder) {
+  Transform* p = Create("P")->transform();
+  Transform* other = Create("Other")->transform();
+  std::vector<Transform*> kids;
+  for (const char* name : {"A", "B", "C", "D", "E"}) kids.push_back(Create(name, p)->transform());
+  kids[1]->SetParent(nullptr, false);  // from the middle
+  kids[4]->SetParent(other, false);    // the last one
+  kids[0]->SetParent(other, false);    // the first one
+  ASSERT_EQ(p->childCount(), 2);
+  EXPECT_EQ(p->GetChild(0), kids[2]);
+  EXPECT_EQ(p->GetChild(1), kids[3]);
+  EXPECT_EQ(other->GetChild(0), kids[4]);
+  EXPECT_EQ(other->GetChild(1), kids[0]);
+  EXPECT_EQ(kids[1]->parent(), nullptr);
+}
+
 }  // namespace
 }  // namespace platform
