@@ -252,20 +252,20 @@ void BM_AssembleLevelWithGroupsAndBlocks(benchmark::State& state) {
 }
 BENCHMARK(BM_AssembleLevelWithGroupsAndBlocks)->Unit(benchmark::kMillisecond);
 
-// One fixed step mid-level in which 50 blocks burst: 50 probes tagged "Player" (each the
-// child of a carrier whose Follow names the hero's body, as the hero is) hover over 50 intact
-// blocks spread over the level and come down into the top of their slabs in one step, as far
-// as the hero moves in a step, without touching the track; the rectangles' triggers burst them, counting pixels and fever, and the cubes come from
-// the scene's pool of cubes or from their template. Per cube: that frame's time above the
-// quiet frame before it (the same world, the probes coming down as far without reaching a
-// block), plus the next step's build, which takes the cubes into the
-// physics world, less the part of it a query of the burst frame (the hero's shadow) already
-// made within that frame, so no build is counted twice (`build_us_per_cube` is the whole
-// build, wherever it ran); `allocs_per_cube` counts every allocation of the burst frame
-// against the objects each cube is made of (`objects_per_cube`). Between rounds the cubes run
-// out their 1.5 s and are parked for the next bursts, so every round bursts into the same
-// world; `new_cubes:1` empties the pool before each round, so every cube is copied from its
-// template, as at the first bursts of a run.
+// One fixed step mid-level in which 50 blocks burst: 50 probes tagged "Player" (each the child
+// of a carrier whose Follow names the hero's body, as the hero is) hover over 50 intact blocks
+// spread over the level and come down into the top of their slabs in one step, as far as the
+// hero moves in a step, without touching the track; the rectangles' triggers burst them,
+// counting pixels and fever, and the cubes come from the scene's pool of cubes or from their
+// template. Per cube: that frame's time above the quiet frame before it (the same world, the
+// probes coming down as far without reaching a block), plus the next step's build, which takes
+// the cubes into the physics world, less the part of it a query of the burst frame (the hero's
+// shadow) already made within that frame, so no build is counted twice (`build_us_per_cube` is
+// the whole build, wherever it ran); `allocs_per_cube` counts every allocation of the burst
+// frame against the objects each cube is made of (`objects_per_cube`). Between rounds the
+// cubes run out their 1.5 s and are parked for the next bursts, so every round bursts into the
+// same world; `new_cubes:1` empties the pool before each round, so every cube is copied from
+// its template, as at the first bursts of a run.
 void BM_FixedStepWith50BlocksBursting(benchmark::State& state) {
   constexpr int kBlocks = 50;
   // A probe's centre over its block's slab (0.24 thick, on the track) when it enters: its

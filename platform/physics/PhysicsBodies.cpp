@@ -105,12 +105,15 @@ PhysicsBodies::~PhysicsBodies() {
   for (auto* list : {&bodies_, &leavingBodies_, &idleBodies_})
     for (auto& b : *list) {
       if (b->body->getBroadphaseHandle()) inWorld.push_back(b->body.get());
-      if (Rigidbody* rb = b->rigidbody.Get()) (b->leaving || b->idle ? PhysicsWorld::KeptOf(*rb) : PhysicsWorld::ProxyOf(*rb)) = nullptr;
+      // A proxy out of the world is the component's kept one, any other its registered one.
+      if (Rigidbody* rb = b->rigidbody.Get())
+        (b->leaving || b->idle ? PhysicsWorld::KeptOf(*rb) : PhysicsWorld::ProxyOf(*rb)) = nullptr;
     }
   for (auto* list : {&colliders_, &leavingColliders_, &idleColliders_})
     for (auto& p : *list) {
       if (p->object && p->object->getBroadphaseHandle()) inWorld.push_back(p->object.get());
-      if (Collider* c = p->collider.Get()) (p->leaving || p->idle ? PhysicsWorld::KeptOf(*c) : PhysicsWorld::ProxyOf(*c)) = nullptr;
+      if (Collider* c = p->collider.Get())
+        (p->leaving || p->idle ? PhysicsWorld::KeptOf(*c) : PhysicsWorld::ProxyOf(*c)) = nullptr;
     }
   bullet_.RemoveInBulk(inWorld);
 }
@@ -279,11 +282,13 @@ void PhysicsBodies::RemoveBody(Rigidbody& rb) {
 
 // A leaving proxy of a destroyed component is freed by the build, which finds it gone.
 void PhysicsBodies::ForgetCollider(Collider& c) {
-  if (ColliderProxy* kept = PhysicsWorld::KeptOf(c); kept && kept->idle) TakeKept(leavingColliders_, idleColliders_, PhysicsWorld::KeptOf(c));
+  ColliderProxy*& kept = PhysicsWorld::KeptOf(c);
+  if (kept && kept->idle) TakeKept(leavingColliders_, idleColliders_, kept);
 }
 
 void PhysicsBodies::ForgetBody(Rigidbody& rb) {
-  if (BodyProxy* kept = PhysicsWorld::KeptOf(rb); kept && kept->idle) TakeKept(leavingBodies_, idleBodies_, PhysicsWorld::KeptOf(rb));
+  BodyProxy*& kept = PhysicsWorld::KeptOf(rb);
+  if (kept && kept->idle) TakeKept(leavingBodies_, idleBodies_, kept);
 }
 
 void PhysicsBodies::BodyChanged(Rigidbody& rb) {
