@@ -12,12 +12,17 @@ Engine* g_current = nullptr;
 // Tolerance when comparing the step accumulator with the step length, so frames of exactly
 // 0.02 s give exactly one step despite rounding.
 constexpr double kStepEpsilon = 1e-9;
+
+// The current engine and, with it, the shared random generator (none without an engine).
+void MakeCurrent(Engine* engine) {
+  g_current = engine;
+  Random::SetShared(engine ? &engine->random() : nullptr);
+}
 }  // namespace
 
 Engine::Engine(EngineOptions options)
     : previous_(g_current), random_(options.seed) {
-  g_current = this;
-  Random::SetShared(&random_);
+  MakeCurrent(this);
   registry_.Add<Transform>("Transform");
   scene_ = std::make_unique<Scene>(registry_, Scene::Kind::Live, "", this);
 }
@@ -28,11 +33,14 @@ Engine::~Engine() {
   ProcessDestroys();
   scene_.reset();
   while (!systems_.empty()) systems_.pop_back();
-  g_current = previous_;
-  Random::SetShared(previous_ ? &previous_->random_ : nullptr);
+  MakeCurrent(previous_);
 }
 
 Engine* Engine::Current() { return g_current; }
+
+Engine::CurrentScope::CurrentScope(Engine& engine) : previous_(g_current) { MakeCurrent(&engine); }
+
+Engine::CurrentScope::~CurrentScope() { MakeCurrent(previous_); }
 
 // ---- The frame ----
 

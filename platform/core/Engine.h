@@ -51,8 +51,9 @@ struct EngineOptions {
 };
 
 /// Owns the live scene, the registry, the shared random generator and the systems, and runs
-/// frames. One engine is current at a time (the last one constructed); game code reaches it
-/// through the static facades (`Time`, `Input`, `Instantiate`, ...).
+/// frames. One engine is current at a time (the last one constructed, or the one of a
+/// `CurrentScope`); game code reaches it through the static facades (`Time`, `Input`,
+/// `Instantiate`, ...).
 class Engine {
  public:
   explicit Engine(EngineOptions options = {});
@@ -63,6 +64,21 @@ class Engine {
 
   /// The current engine, or null.
   static Engine* Current();
+
+  /// Makes one engine current (with its random generator the shared one) for the scope's life,
+  /// then restores the engine that was current before. A program that keeps two engines alive
+  /// runs each by turns inside such a scope, since the facades act on the current one. The
+  /// engine must outlive the scope.
+  class CurrentScope {
+   public:
+    explicit CurrentScope(Engine& engine);
+    ~CurrentScope();
+    CurrentScope(const CurrentScope&) = delete;
+    CurrentScope& operator=(const CurrentScope&) = delete;
+
+   private:
+    Engine* previous_;
+  };
 
   Registry& registry() { return registry_; }
   Scene& scene() { return *scene_; }

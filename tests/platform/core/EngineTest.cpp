@@ -214,5 +214,31 @@ TEST_F(EngineFixture, ComponentSearchUpAndDownTheHierarchy) {
   EXPECT_EQ(mid->GetComponentInChildren<Marker>(true), onLeaf);
 }
 
+// Two engines alive at once, run by turns: inside a scope the facades reach the scope's
+// engine and its generator, and afterwards the engine that was current before.
+TEST_F(EngineFixture, ACurrentScopeLendsTheFacadesToAnotherEngineAndGivesThemBack) {
+  Engine& first = engine();
+  Create("OnlyInTheFirst");
+  Engine second(EngineOptions{.seed = 7});
+  EXPECT_EQ(Engine::Current(), &second);
+  EXPECT_EQ(&Random::Shared(), &second.random());
+  {
+    Engine::CurrentScope scope(first);
+    EXPECT_EQ(Engine::Current(), &first);
+    EXPECT_EQ(&Random::Shared(), &first.random());
+    EXPECT_NE(GameObject::Find("OnlyInTheFirst"), nullptr);
+    {
+      Engine::CurrentScope inner(second);
+      EXPECT_EQ(GameObject::Find("OnlyInTheFirst"), nullptr);
+    }
+    EXPECT_EQ(Engine::Current(), &first);
+    Destroy(GameObject::Find("OnlyInTheFirst"));
+    first.RunFrame(kFrame);
+  }
+  EXPECT_EQ(Engine::Current(), &second);
+  EXPECT_EQ(&Random::Shared(), &second.random());
+  EXPECT_EQ(first.scene().GetRootGameObjects().size(), 0u);
+}
+
 }  // namespace
 }  // namespace platform
