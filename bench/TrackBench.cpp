@@ -1,7 +1,8 @@
 // Track content in the game's own scene: assembling a whole level with its pixel groups and
 // blocks, and one fixed step in which 50 blocks burst into cubes mid-level, per cube, beside
 // the physics figure of template cubes joining a live world (the burst of
-// bench/PhysicsBench.cpp, repeated here so both are measured in the same run).
+// bench/PhysicsBench.cpp, repeated here, and run again within the burst's own iterations so
+// both figures are measured at the same time).
 
 #include <benchmark/benchmark.h>
 
@@ -69,9 +70,7 @@ double MicrosecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
-// The physics figure this file compares with, from the last run of BM_ReferenceCubeJoin, and
-// the same cube joining the level with frames between (BM_ReferenceCubeJoinMidLevel).
-double gJoinUsPerCube = 0.0;
+// The cube join of BM_ReferenceCubeJoinMidLevel, for the burst's figure beside it.
 double gJoinMidLevelUsPerCube = 0.0;
 
 // The reference's cube template: a box collider of `size` and a dynamic body.
@@ -82,29 +81,36 @@ GameObject& MakeCube(platform::Scene& templates, float size) {
   return *cube;
 }
 
-// The benchmark's rounds: `count` copies of `cube` in a block of rows `z` ahead, timed as
-// their instantiation plus the next step's build; then they are destroyed and the world runs
-// one frame and `framesBetween` more. Returns the microseconds a cube.
+// One round of cubes joining a world: `count` copies of `cube` in a block of rows `z` ahead,
+// timed as their instantiation plus the next step's build; then they are destroyed and the
+// world runs one frame and `framesBetween` more. Returns the round's microseconds.
+double CubeJoinRound(Engine& engine, const GameObject& cube, int count, float z, int framesBetween,
+                     std::vector<GameObject*>& joined) {
+  PhysicsWorld& world = PhysicsWorld::Of(engine);
+  joined.clear();
+  const auto start = Clock::now();
+  for (int i = 0; i < count; ++i) {
+    const Vec3 at(static_cast<float>(i % 20) * 0.6f - 6.0f, 3.0f + static_cast<float>(i / 100) * 0.6f,
+                  z + static_cast<float>((i / 20) % 5) * 0.6f);
+    joined.push_back(engine.Instantiate(cube, at, platform::Quat(1.0f, 0.0f, 0.0f, 0.0f)));
+  }
+  const double instantiate = MicrosecondsSince(start);
+  engine.RunFrame(kStep);
+  const double us = instantiate + world.lastStep().buildMs * 1000.0;
+  for (GameObject* c : joined) platform::Destroy(c);
+  for (int i = 0; i <= framesBetween; ++i) engine.RunFrame(kStep);
+  return us;
+}
+
+// The benchmark's rounds of CubeJoinRound. Returns the microseconds a cube.
 double CubeJoinRounds(benchmark::State& state, Engine& engine, const GameObject& cube, int count, float z,
                       int framesBetween) {
-  PhysicsWorld& world = PhysicsWorld::Of(engine);
   std::vector<GameObject*> joined;
   double total = 0.0;
   for (auto _ : state) {
-    joined.clear();
-    const auto start = Clock::now();
-    for (int i = 0; i < count; ++i) {
-      const Vec3 at(static_cast<float>(i % 20) * 0.6f - 6.0f, 3.0f + static_cast<float>(i / 100) * 0.6f,
-                    z + static_cast<float>((i / 20) % 5) * 0.6f);
-      joined.push_back(engine.Instantiate(cube, at, platform::Quat(1.0f, 0.0f, 0.0f, 0.0f)));
-    }
-    const double instantiate = MicrosecondsSince(start);
-    engine.RunFrame(kStep);
-    const double us = instantiate + world.lastStep().buildMs * 1000.0;
+    const double us = CubeJoinRound(engine, cube, count, z, framesBetween, joined);
     total += us;
     state.SetIterationTime(us / 1e6);
-    for (GameObject* c : joined) platform::Destroy(c);
-    for (int i = 0; i <= framesBetween; ++i) engine.RunFrame(kStep);
   }
   return total / (static_cast<double>(state.iterations()) * count);
 }
@@ -113,29 +119,49 @@ double CubeJoinRounds(benchmark::State& state, Engine& engine, const GameObject&
 // resting bodies, timed as instantiation plus the next step's build, exactly as
 // BM_Burst400CubesJoin/500 of bench/PhysicsBench.cpp does.
 
-void BM_ReferenceCubeJoin(benchmark::State& state) {
-  constexpr int kLive = 500;
-  constexpr int kBurst = 400;
-  constexpr float kCube = 0.5f;
-  platform::LogSinks::SetStdout(false);
-  Engine engine;
-  platform::RegisterPhysics(engine.registry());
-  auto box = [&](const Vec3& at, const Vec3& size) {
-    GameObject* o = engine.scene().CreateGameObject("Box");
-    o->transform()->SetPosition(at);
-    o->AddComponent<platform::BoxCollider>()->SetSize(size);
-    return o;
-  };
-  box(Vec3(0.0f, -0.5f, 0.0f), Vec3(400.0f, 1.0f, 400.0f));
-  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(kLive))));
-  for (int i = 0; i < kLive; ++i) {
-    box(Vec3(static_cast<float>(i % side) - side / 2.0f, kCube / 2.0f, static_cast<float>(i / side) - side / 2.0f), Vec3(kCube))
-        ->AddComponent<platform::Rigidbody>();
+// The reference's world in an engine of its own, which can stay alive beside the game's and
+// run its rounds by turns with it (each inside an `Engine::CurrentScope`).
+class ReferenceWorld {
+ public:
+  static constexpr int kLive = 500;
+  static constexpr int kBurst = 400;
+  static constexpr float kCube = 0.5f;
+
+  ReferenceWorld() {
+    platform::LogSinks::SetStdout(false);
+    platform::RegisterPhysics(engine_.registry());
+    auto box = [&](const Vec3& at, const Vec3& size) {
+      GameObject* o = engine_.scene().CreateGameObject("Box");
+      o->transform()->SetPosition(at);
+      o->AddComponent<platform::BoxCollider>()->SetSize(size);
+      return o;
+    };
+    box(Vec3(0.0f, -0.5f, 0.0f), Vec3(400.0f, 1.0f, 400.0f));
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(kLive))));
+    for (int i = 0; i < kLive; ++i) {
+      const Vec3 at(static_cast<float>(i % side) - side / 2.0f, kCube / 2.0f,
+                    static_cast<float>(i / side) - side / 2.0f);
+      box(at, Vec3(kCube))->AddComponent<platform::Rigidbody>();
+    }
+    for (int i = 0; i < 150; ++i) engine_.RunFrame(kStep);
   }
-  for (int i = 0; i < 150; ++i) engine.RunFrame(kStep);
-  platform::Scene templates(engine.registry(), platform::Scene::Kind::Templates, "templates");
-  gJoinUsPerCube = CubeJoinRounds(state, engine, MakeCube(templates, kCube), kBurst, 0.0f, 0);
-  state.counters["us_per_cube"] = gJoinUsPerCube;
+
+  Engine& engine() { return engine_; }
+  const GameObject& cube() const { return cube_; }
+  /// One round of the reference, in microseconds a cube.
+  double Round() { return CubeJoinRound(engine_, cube_, kBurst, 0.0f, 0, joined_) / kBurst; }
+
+ private:
+  Engine engine_;
+  platform::Scene templates_{engine_.registry(), platform::Scene::Kind::Templates, "templates"};
+  const GameObject& cube_ = MakeCube(templates_, kCube);
+  std::vector<GameObject*> joined_;
+};
+
+void BM_ReferenceCubeJoin(benchmark::State& state) {
+  ReferenceWorld reference;
+  state.counters["us_per_cube"] =
+      CubeJoinRounds(state, reference.engine(), reference.cube(), ReferenceWorld::kBurst, 0.0f, 0);
 }
 BENCHMARK(BM_ReferenceCubeJoin)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -265,9 +291,12 @@ BENCHMARK(BM_AssembleLevelWithGroupsAndBlocks)->Unit(benchmark::kMillisecond);
 // frame against the objects each cube is made of (`objects_per_cube`). Between rounds the
 // cubes run out their 1.5 s and are parked for the next bursts, so every round bursts into the
 // same world; `new_cubes:1` empties the pool before each round, so every cube is copied from
-// its template, as at the first bursts of a run.
+// its template, as at the first bursts of a run. `join_us_per_cube` is the reference's figure
+// from its rounds in the same iterations (one round to warm its world, then three timed), and
+// `ratio_to_join` the burst's figure against it.
 void BM_FixedStepWith50BlocksBursting(benchmark::State& state) {
   constexpr int kBlocks = 50;
+  constexpr int kReferenceRounds = 3;
   // A probe's centre over its block's slab (0.24 thick, on the track) when it enters: its
   // 0.3 sphere reaches 0.1 into the slab's top and stays 0.14 above the track. The hero's own
   // contact with the track goes on through every frame of a run, so new contacts of 50 probes
@@ -281,6 +310,11 @@ void BM_FixedStepWith50BlocksBursting(benchmark::State& state) {
     return;
   }
   Engine& engine = *scene.engine;
+  // The reference's world lives beside the level and runs its rounds in each iteration, after
+  // the burst and before the frames in which its cubes run out, so a slow spell of the machine
+  // falls on both figures alike and the level's frames warm it again before the next burst.
+  ReferenceWorld reference;
+  const Engine::CurrentScope playing(engine);
   PhysicsWorld& world = PhysicsWorld::Of(engine);
   const GameObject* level = scene.store->FindTemplate("templates/Levels/Level01");
   std::vector<platform::Transform*> probes;
@@ -309,6 +343,7 @@ void BM_FixedStepWith50BlocksBursting(benchmark::State& state) {
   double dispatchUs = 0.0;
   double buildUs = 0.0;
   double allocations = 0.0;
+  double joinUs = 0.0;
   for (auto _ : state) {
     std::vector<game::ItemPixels*> intact = scene.IntactBlocks();
     if (intact.size() < static_cast<std::size_t>(kBlocks)) {
@@ -354,6 +389,11 @@ void BM_FixedStepWith50BlocksBursting(benchmark::State& state) {
     dispatchUs += dispatch;
     buildUs += build;
     allocations += allocated;
+    {
+      const Engine::CurrentScope referenceTurn(reference.engine());
+      reference.Round();  // warms the reference's world again after the level's frames
+      for (int i = 0; i < kReferenceRounds; ++i) joinUs += reference.Round();
+    }
     // Untimed: the probes leave and the cubes run out their lifetime.
     for (platform::Transform* p : probes) p->SetPosition(Vec3(0.0f, -500.0f, 0.0f));
     for (int i = 0; i < 80 && !engine.FindObjectsOfType<game::Pixel>().empty(); ++i) engine.RunFrame(kStep);
@@ -367,10 +407,9 @@ void BM_FixedStepWith50BlocksBursting(benchmark::State& state) {
   state.counters["build_us_per_cube"] = buildUs / cubes;
   state.counters["allocs_per_cube"] = allocations / cubes;
   state.counters["objects_per_cube"] = objectsPerCube;
-  if (gJoinUsPerCube > 0.0) {
-    state.counters["join_us_per_cube"] = gJoinUsPerCube;
-    state.counters["ratio_to_join"] = (perCube / n) / gJoinUsPerCube;
-  }
+  const double joinUsPerCube = joinUs / (n * kReferenceRounds);
+  state.counters["join_us_per_cube"] = joinUsPerCube;
+  if (joinUsPerCube > 0.0) state.counters["ratio_to_join"] = (perCube / n) / joinUsPerCube;
   if (gJoinMidLevelUsPerCube > 0.0) state.counters["ratio_to_join_mid_level"] = (perCube / n) / gJoinMidLevelUsPerCube;
 }
 BENCHMARK(BM_FixedStepWith50BlocksBursting)
