@@ -292,10 +292,11 @@ BENCHMARK(BM_AssembleLevelWithGroupsAndBlocks)->Unit(benchmark::kMillisecond);
 // cubes run out their 1.5 s and are parked for the next bursts, so every round bursts into the
 // same world; `new_cubes:1` empties the pool before each round, so every cube is copied from
 // its template, as at the first bursts of a run. `join_us_per_cube` is the reference's figure
-// from its rounds in the same iterations (one round to warm its world, then three timed), and
+// from its rounds in the same iterations (ten rounds to warm its world, then three timed), and
 // `ratio_to_join` the burst's figure against it.
 void BM_FixedStepWith50BlocksBursting(benchmark::State& state) {
   constexpr int kBlocks = 50;
+  constexpr int kReferenceWarmRounds = 10;
   constexpr int kReferenceRounds = 3;
   // A probe's centre over its block's slab (0.24 thick, on the track) when it enters: its
   // 0.3 sphere reaches 0.1 into the slab's top and stays 0.14 above the track. The hero's own
@@ -391,7 +392,8 @@ void BM_FixedStepWith50BlocksBursting(benchmark::State& state) {
     allocations += allocated;
     {
       const Engine::CurrentScope referenceTurn(reference.engine());
-      reference.Round();  // warms the reference's world again after the level's frames
+      // Untimed rounds warm the reference's world again after the level's frames.
+      for (int i = 0; i < kReferenceWarmRounds; ++i) reference.Round();
       for (int i = 0; i < kReferenceRounds; ++i) joinUs += reference.Round();
     }
     // Untimed: the probes leave and the cubes run out their lifetime.
