@@ -23,6 +23,11 @@ namespace platform {
 class PhysicsWorld;
 struct BodyProxy;
 
+/// Which list of the world owns a proxy. A removed proxy is `Leaving` until the next build,
+/// which frees it, or keeps it `Idle` for a component that was only switched off; either
+/// comes back `Registered` when its component is added again.
+enum class ProxyState { Registered, Leaving, Idle };
+
 inline btVector3 ToBullet(const Vec3& v) { return {v.x, v.y, v.z}; }
 inline btQuaternion ToBullet(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline Vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -64,8 +69,7 @@ struct ColliderProxy {
   bool isMesh = false;
   bool built = false;    // the shape has been built at least once
   bool dirty = false;    // listed for the next build: shape, owner or registration changed
-  bool leaving = false;  // removed from its component; freed by the next build unless re-added
-  bool idle = false;     // kept out of the world for its switched-off component
+  ProxyState state = ProxyState::Registered;
   ColliderGeometry geometry;        // what `shape` was built from
   std::unique_ptr<btCollisionShape> shape;  // null: collides with nothing (an empty mesh)
   std::uint64_t shapeSerial = 0;    // which build made `shape`: never the same for two shapes
@@ -102,8 +106,7 @@ struct BodyProxy {
   bool triggerOnly = false;  // the body's shape is made of triggers: it pushes nothing
   bool dirty = false;    // listed for the next build
   bool rebuild = false;  // its shape, parts or kind changed: Bullet must take it out and in again
-  bool leaving = false;  // removed from its component; freed by the next build unless re-added
-  bool idle = false;     // kept out of the world for its switched-off component
+  ProxyState state = ProxyState::Registered;
   bool builtKinematic = false;  // the kind it joined Bullet's world as
   std::uint64_t version = 0;  // transform version last brought into or written from the world
   bool hasMovePosition = false;

@@ -88,8 +88,8 @@ template <class P>
 std::unique_ptr<P> TakeKept(std::vector<std::unique_ptr<P>>& leaving, std::vector<std::unique_ptr<P>>& idle, P*& kept) {
   P* p = std::exchange(kept, nullptr);
   if (!p) return nullptr;
-  std::unique_ptr<P> owned = TakeAt(p->idle ? idle : leaving, p->slot);
-  owned->leaving = owned->idle = false;
+  std::unique_ptr<P> owned = TakeAt(p->state == ProxyState::Idle ? idle : leaving, p->slot);
+  owned->state = ProxyState::Registered;
   return owned;
 }
 
@@ -107,13 +107,13 @@ PhysicsBodies::~PhysicsBodies() {
       if (b->body->getBroadphaseHandle()) inWorld.push_back(b->body.get());
       // A proxy out of the world is the component's kept one, any other its registered one.
       if (Rigidbody* rb = b->rigidbody.Get())
-        (b->leaving || b->idle ? PhysicsWorld::KeptOf(*rb) : PhysicsWorld::ProxyOf(*rb)) = nullptr;
+        (b->state != ProxyState::Registered ? PhysicsWorld::KeptOf(*rb) : PhysicsWorld::ProxyOf(*rb)) = nullptr;
     }
   for (auto* list : {&colliders_, &leavingColliders_, &idleColliders_})
     for (auto& p : *list) {
       if (p->object && p->object->getBroadphaseHandle()) inWorld.push_back(p->object.get());
       if (Collider* c = p->collider.Get())
-        (p->leaving || p->idle ? PhysicsWorld::KeptOf(*c) : PhysicsWorld::ProxyOf(*c)) = nullptr;
+        (p->state != ProxyState::Registered ? PhysicsWorld::KeptOf(*c) : PhysicsWorld::ProxyOf(*c)) = nullptr;
     }
   bullet_.RemoveInBulk(inWorld);
 }
@@ -171,7 +171,7 @@ void PhysicsBodies::AddCollider(Collider& c) {
   // Back before the build, its Bullet object was never touched; switched on again (idle), its
   // shape is kept, and rebuilt only when the collider changed.
   ColliderProxy*& kept = PhysicsWorld::KeptOf(c);
-  const bool wasIdle = kept && kept->idle;
+  const bool wasIdle = kept && kept->state == ProxyState::Idle;
   std::unique_ptr<ColliderProxy> owned = TakeKept(leavingColliders_, idleColliders_, kept);
   if (owned && wasIdle) {
     owned->poseRefused = false;
@@ -194,7 +194,7 @@ void PhysicsBodies::RemoveCollider(Collider& c) {
   if (!p) return;
   proxy = nullptr;
   std::unique_ptr<ColliderProxy> owned = TakeAt(colliders_, p->slot);
-  owned->leaving = true;
+  owned->state = ProxyState::Leaving;
   PhysicsWorld::KeptOf(c) = &Put(leavingColliders_, std::move(owned));
 }
 
@@ -211,7 +211,7 @@ void PhysicsBodies::AddBody(Rigidbody& rb) {
   // Switched on again (idle), its Bullet body (and compound) are kept; it joins Bullet's world
   // anew.
   BodyProxy*& kept = PhysicsWorld::KeptOf(rb);
-  const bool wasIdle = kept && kept->idle;
+  const bool wasIdle = kept && kept->state == ProxyState::Idle;
   std::unique_ptr<BodyProxy> owned = TakeKept(leavingBodies_, idleBodies_, kept);
   if (owned && wasIdle) {
     owned->poseRefused = false;
@@ -276,19 +276,19 @@ void PhysicsBodies::RemoveBody(Rigidbody& rb) {
   // Its colliders look for another owner at the build (or find this body again).
   for (ColliderProxy* p : b->colliders) MarkDirty(*p);
   std::unique_ptr<BodyProxy> owned = TakeAt(bodies_, b->slot);
-  owned->leaving = true;
+  owned->state = ProxyState::Leaving;
   PhysicsWorld::KeptOf(rb) = &Put(leavingBodies_, std::move(owned));
 }
 
 // A leaving proxy of a destroyed component is freed by the build, which finds it gone.
 void PhysicsBodies::ForgetCollider(Collider& c) {
   ColliderProxy*& kept = PhysicsWorld::KeptOf(c);
-  if (kept && kept->idle) TakeKept(leavingColliders_, idleColliders_, kept);
+  if (kept && kept->state == ProxyState::Idle) TakeKept(leavingColliders_, idleColliders_, kept);
 }
 
 void PhysicsBodies::ForgetBody(Rigidbody& rb) {
   BodyProxy*& kept = PhysicsWorld::KeptOf(rb);
-  if (kept && kept->idle) TakeKept(leavingBodies_, idleBodies_, kept);
+  if (kept && kept->state == ProxyState::Idle) TakeKept(leavingBodies_, idleBodies_, kept);
 }
 
 void PhysicsBodies::BodyChanged(Rigidbody& rb) {
@@ -460,13 +460,13 @@ void PhysicsBodies::ApplyChanges() {
   // Colliders: their shape and their owner. (Only bodies are marked from here on.)
   for (ColliderProxy* p : dirtyColliders_) {
     p->dirty = false;
-    if (!p->leaving) BuildCollider(*p);
+    if (p->state == ProxyState::Registered) BuildCollider(*p);
   }
   dirtyColliders_.clear();
   // Bodies, each once, as what it is now.
   for (BodyProxy* b : dirtyBodies_) {
     b->dirty = false;
-    if (!b->leaving) BuildBody(*b);
+    if (b->state == ProxyState::Registered) BuildBody(*b);
     b->rebuild = false;
   }
   dirtyBodies_.clear();
@@ -490,7 +490,7 @@ void PhysicsBodies::KeepOrFreeLeaving() {
       continue;
     }
     owned->dirty = false;
-    owned->idle = true;
+    owned->state = ProxyState::Idle;
     Put(idleColliders_, std::move(owned));
   }
   leavingColliders_.clear();
@@ -498,7 +498,7 @@ void PhysicsBodies::KeepOrFreeLeaving() {
     Rigidbody* rb = owned->rigidbody.Get();
     if (rb && !engine_.IsDestroyRequested(*rb) && idleBodies_.size() < kMostIdle) {
       owned->dirty = owned->rebuild = false;
-      owned->idle = true;
+      owned->state = ProxyState::Idle;
       Put(idleBodies_, std::move(owned));
       continue;
     }
