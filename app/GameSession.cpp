@@ -10,6 +10,7 @@
 #include "game/flow/ScoreManager.h"
 #include "game/run/MainController.h"
 #include "game/util/PrefKeys.h"
+#include "platform/app/StateHash.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/PlayerPrefs.h"
 
@@ -43,6 +44,19 @@ platform::GameHooks MakeGameHooks() {
                                     field("coins", PlayerPrefs::GetInt(game::keys::Coin, 0)),
                                     field("levelPlayed", mc ? mc->levelPlayed() : 0),
                                     "\"template\": \"" + played + "\""};
+  };
+  // The progress a run leaves for the next, in a fixed order.
+  hooks.hashProgress = [](platform::StateHash& hash) {
+    namespace k = game::keys;
+    hash.AddInt(k::Score, PlayerPrefs::GetInt(k::Score, 0));
+    hash.AddInt(k::Coin, PlayerPrefs::GetInt(k::Coin, 0));
+    hash.AddInt(k::BestScore, PlayerPrefs::GetInt(k::BestScore, 0));
+    hash.AddInt(k::Level, PlayerPrefs::GetInt(k::Level, 1));
+    hash.AddInt(k::LevelUp, PlayerPrefs::GetInt(k::LevelUp, 0));
+    hash.AddText(k::LevelID, PlayerPrefs::GetString(k::LevelID, ""));
+    hash.AddText(k::LevelType, PlayerPrefs::GetString(k::LevelType, ""));
+    hash.AddInt(k::SelectIndex, PlayerPrefs::GetInt(k::SelectIndex, 0));
+    hash.AddInt(k::Mixer, PlayerPrefs::GetInt(k::Mixer, 0));
   };
   hooks.makeBot = [](platform::Engine& engine) -> std::unique_ptr<platform::PointerSource> {
     return std::make_unique<AutoplayBot>(engine);

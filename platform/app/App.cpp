@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/app/EngineTypes.h"
+#include "platform/app/StateHash.h"
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -108,12 +109,13 @@ struct RunState {
   double simSeconds = 0.0;
 };
 
-std::string SummaryJson(const RunState& run, double wallSeconds, const std::vector<std::string>& gameFields) {
+std::string SummaryJson(const RunState& run, double wallSeconds, const std::vector<std::string>& gameFields,
+                        const StateHash& state) {
   std::string out = "{";
   for (const std::string& field : gameFields) out += field + ", ";
-  char tail[160];
-  std::snprintf(tail, sizeof tail, "\"frames\": %d, \"simSeconds\": %.3f, \"wallSeconds\": %.3f}", run.frames,
-                run.simSeconds, wallSeconds);
+  char tail[200];
+  std::snprintf(tail, sizeof tail, "\"frames\": %d, \"simSeconds\": %.3f, \"wallSeconds\": %.3f, \"stateHash\": \"%s\"}",
+                run.frames, run.simSeconds, wallSeconds, state.Hex().c_str());
   return out + tail;
 }
 
@@ -360,9 +362,12 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
   }
   // The summary reads the game before quitting clears what a quit clears.
   const std::vector<std::string> gameFields = hooks.summaryFields ? hooks.summaryFields(engine) : std::vector<std::string>{};
+  StateHash state;
+  state.AddScene(engine.scene());
+  if (hooks.hashProgress) hooks.hashProgress(state);
   if (!engine.isQuitting()) engine.Quit();
   AnalyticsService::Get().SendBuffer();
-  if (options.summary) std::cout << SummaryJson(run, SecondsSince(wallStart), gameFields) << std::endl;
+  if (options.summary) std::cout << SummaryJson(run, SecondsSince(wallStart), gameFields, state) << std::endl;
 
   render->SetBackend(nullptr);
   renderer.reset();

@@ -14,6 +14,7 @@ namespace platform {
 class Engine;
 class PointerSource;
 class Registry;
+class StateHash;
 
 /// What the game adds to the program.
 struct GameHooks {
@@ -27,6 +28,10 @@ struct GameHooks {
   std::function<int(Engine&)> afterFrame;
   /// Adds the game's fields to the summary, as `"name": value` pairs in JSON (no braces).
   std::function<std::vector<std::string>(Engine&)> summaryFields;
+  /// Feeds the game's progress to the summary's `stateHash`, after the scene's objects: the
+  /// values a run leaves for the next, in a fixed order (settings stay out of it). Called at
+  /// the end of the run, before quitting clears what a quit clears.
+  std::function<void(StateHash&)> hashProgress;
   /// A pointer source for `--autoplay` (null: the option does nothing).
   std::function<std::unique_ptr<PointerSource>(Engine&)> makeBot;
 };

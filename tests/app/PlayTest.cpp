@@ -36,12 +36,13 @@ class PlayTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  // Runs tintrail headless on this test's data folder with `args`; the summary on stdout.
-  nlohmann::json Run(const std::string& args) {
+  // Runs tintrail headless on this test's data folder (or its folder `data`) with `args`;
+  // the summary on stdout.
+  nlohmann::json Run(const std::string& args, const std::string& data = "data") {
     const auto out = dir_ / "stdout.txt";
     const auto err = dir_ / "stderr.txt";
     const std::string command = "'" + std::string(TINTRAIL_EXECUTABLE) + "' --headless --summary --data-dir '" +
-                                (dir_ / "data").string() + "' " + args + " > '" + out.string() + "' 2> '" + err.string() + "'";
+                                (dir_ / data).string() + "' " + args + " > '" + out.string() + "' 2> '" + err.string() + "'";
     const int status = std::system(command.c_str());
     exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     log_ = ReadFile(err);
@@ -83,6 +84,29 @@ TEST_F(PlayTest, TheAutoplayBotFollowingItsColourWinsMostLevelsAndTheSummaryMatc
   EXPECT_EQ(summary.value("level", -1), Stored("Level", 1));
   EXPECT_EQ(summary.value("coins", -1), Stored("Coin", 0));
   EXPECT_EQ(summary.value("best", -1), Stored("BestScore", 0));
+}
+
+// The summary without the one field that is allowed to differ between two runs.
+nlohmann::json WithoutWallTime(nlohmann::json summary) {
+  summary.erase("wallSeconds");
+  return summary;
+}
+
+TEST_F(PlayTest, TheSameSeedGivesTheSameSummaryAndStateHashTwiceAndAnotherSeedAnotherHash) {
+  // Each run on a fresh data folder, as on another machine.
+  const nlohmann::json first = Run("--seed 3 --autoplay --runs 1", "first");
+  ASSERT_TRUE(first.is_object()) << log_;
+  const nlohmann::json second = Run("--seed 3 --autoplay --runs 1", "second");
+  ASSERT_TRUE(second.is_object()) << log_;
+  ASSERT_TRUE(first.contains("wallSeconds") && first.contains("stateHash")) << first.dump();
+  const std::string hash = first.value("stateHash", std::string());
+  EXPECT_EQ(hash.size(), 16u) << hash;
+  EXPECT_EQ(hash.find_first_not_of("0123456789abcdef"), std::string::npos) << hash;
+  EXPECT_EQ(WithoutWallTime(first), WithoutWallTime(second));
+
+  const nlohmann::json other = Run("--seed 4 --autoplay --runs 1", "other");
+  ASSERT_TRUE(other.is_object()) << log_;
+  EXPECT_NE(other.value("stateHash", std::string()), hash);
 }
 
 // A line of the log that reports something going wrong. The game's own lines never do in a
