@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/NoticeText.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
@@ -14,6 +15,7 @@ void RegisterUi(Registry& registry) {
   registry.Add<UIRect>("UIRect");
   registry.Add<Text>("Text");
   registry.Add<Image>("Image");
+  registry.Add<NoticeText>("NoticeText");
   registry.Add<Slider>("Slider");
   registry.Add<Button>("Button");
 }

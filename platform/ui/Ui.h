@@ -6,8 +6,8 @@
 
 namespace platform {
 
-/// Registers the interface components: "Canvas", "UIRect", "Text", "Image", "Slider",
-/// "Button".
+/// Registers the interface components: "Canvas", "UIRect", "Text", "Image", "NoticeText",
+/// "Slider", "Button".
 void RegisterUi(Registry& registry);
 
 /// Appends the drawing of every active canvas of `engine`'s scene to `list`, in sorting
