@@ -1,5 +1,6 @@
 #include "platform/app/App.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "platform/app/EngineTypes.h"
+#include "platform/app/PreferenceKeeper.h"
 #include "platform/app/StateHash.h"
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
@@ -39,6 +41,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Notices.h"
 #include "platform/ui/Ui.h"
 
 #ifndef TINTRAIL_VERSION
@@ -66,8 +69,14 @@ constexpr Rgba kLaunchColor{0.82f, 0.92f, 0.86f, 1.0f};
 
 void Fail(const std::string& message) { std::fprintf(stderr, "tintrail: %s\n", message.c_str()); }
 
-// A dim veil and "Paused" over the frame while the game stands still.
-void PaintPauseOverlay(DrawList2D& list) {
+// Height of a notice's text on screen, pixels: 36 units of a 1080 x 1920 portrait layout.
+float NoticePixels() {
+  return 36.0f * std::min(static_cast<float>(Screen::width()) / 1080.0f, static_cast<float>(Screen::height()) / 1920.0f);
+}
+
+// A dim veil and "Paused" over the frame while the game stands still, with the standing
+// notices ("Progress can't be saved: ...") below it.
+void PaintPauseOverlay(const Engine& engine, DrawList2D& list) {
   const float w = static_cast<float>(Screen::width());
   const float h = static_cast<float>(Screen::height());
   list.AddRect({0, 0}, {w, h}, Rgba(0, 0, 0, 0.55f));
@@ -78,6 +87,18 @@ void PaintPauseOverlay(DrawList2D& list) {
   settings.alignment = TextAnchor::MiddleCenter;
   const TextLayout layout = font.Layout("Paused", settings, LayoutRect{{0, 0}, {w, h}});
   for (const TextQuad& q : layout.quads) list.AddRect(q.min, q.max, Rgba::White(), &font.atlas(), q.uvMin, q.uvMax);
+  if (const Notices* notices = Notices::FindIn(engine)) {
+    notices->Paint(list, NoticeKind::Standing, LayoutRect{{w * 0.04f, 0}, {w * 0.96f, h * 0.42f}}, NoticePixels());
+  }
+}
+
+// The timed notices ("Screenshot saved") near the top of the screen, over everything.
+void PaintTimedNotices(const Engine& engine, DrawList2D& list) {
+  const Notices* notices = Notices::FindIn(engine);
+  if (notices == nullptr) return;
+  const float w = static_cast<float>(Screen::width());
+  const float h = static_cast<float>(Screen::height());
+  notices->Paint(list, NoticeKind::Timed, LayoutRect{{w * 0.04f, h * 0.5f}, {w * 0.96f, h * 0.93f}}, NoticePixels());
 }
 
 // Frames a headless `--runs` run waits for each result: ten minutes at 60 frames a second.
@@ -206,11 +227,13 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
     pointer = &PointerInput::Of(engine);
     Scheduler::Of(engine);
     EventSystem::Of(engine);
+    PreferenceKeeper::Of(engine);  // a checkpoint at every scene load, the store's notice on screen
     render = &RenderSystem::Of(engine);
     render->AddUiPainter([&engine](DrawList2D& list) { PaintCanvases(engine, list); });
     services.owner().Attach(engine);  // ads over the game, under the pause veil
-    render->AddUiPainter([&paused](DrawList2D& list) {
-      if (paused) PaintPauseOverlay(list);
+    render->AddUiPainter([&paused, &engine](DrawList2D& list) {
+      if (paused) PaintPauseOverlay(engine, list);
+      PaintTimedNotices(engine, list);
     });
     if (timeline) pointer->AddSource(std::make_unique<TimelineSource>(std::move(*timeline)));
     if (options.record) pointer->StartRecording();
@@ -308,6 +331,7 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
     double dt = simulated.frameSeconds();
     if (window) {
       const WindowRequests requests = window->PollEvents(*pointer, lastDt);
+      const bool wasPaused = paused;
       if (requests.quit) break;
       if (requests.togglePause) {
         paused = !paused;
@@ -316,6 +340,8 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
       // A player who looks away finds the game paused; the bot plays on in the background.
       if (requests.focusLost && !paused && !options.autoplay) paused = pausedByFocus = true;
       if (requests.focusGained && pausedByFocus) paused = pausedByFocus = false;
+      // A pause is a moment when nothing is played: the store folds its log in then.
+      if (paused && !wasPaused) PlayerPrefs::Checkpoint();
       Time::SetTimeScale(paused ? 0.0f : 1.0f);
       if (requests.screenshot) {
         const std::string path = "tintrail-" + std::to_string(static_cast<long long>(SecondsSinceProcessStart() * 1000)) + ".png";
@@ -366,6 +392,7 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
   state.AddScene(engine.scene());
   if (hooks.hashProgress) hooks.hashProgress(state);
   if (!engine.isQuitting()) engine.Quit();
+  PlayerPrefs::Checkpoint();
   AnalyticsService::Get().SendBuffer();
   if (options.summary) std::cout << SummaryJson(run, SecondsSince(wallStart), gameFields, state) << std::endl;
 

@@ -19,6 +19,7 @@ bool PlayerPrefs::HasKey(std::string_view key) { return Store().HasKey(key); }
 void PlayerPrefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
 void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
 void PlayerPrefs::Save() {}
+void PlayerPrefs::Checkpoint() { Store().Checkpoint(); }
 
 void PlayerPrefs::SetStore(PreferenceStore* store) { installed = store; }
 

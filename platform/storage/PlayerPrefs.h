@@ -29,6 +29,8 @@ class PlayerPrefs {
   static void DeleteAll();
   /// Does nothing: every write is already committed. Kept for game code that calls it.
   static void Save();
+  /// Checkpoints the store that answers now (see `PreferenceStore::Checkpoint`).
+  static void Checkpoint();
 
   /// Installs `store` (owned by the caller); null goes back to the process-wide in-memory
   /// store. A store that is destroyed uninstalls itself.

@@ -411,6 +411,8 @@ struct PreferenceStore::Impl {
   sqlite3_stmt* deleteKey = nullptr;
   sqlite3_stmt* deleteAll = nullptr;
   fs::path file;
+  // Why progress can't be saved, in the player's words; empty while it can.
+  std::string notice;
 
   Impl() = default;
   Impl(const Impl&) = delete;
@@ -676,6 +678,7 @@ struct PreferenceStore::Impl {
   // An in-memory store holding `rows`; logs `line` followed by what it holds.
   static PreferenceStore InMemoryWith(const StoredRows& rows, const std::string& line) {
     PreferenceStore store = OpenInMemory();
+    store.impl_->notice = "Progress can't be saved: the save file is damaged and can't be replaced";
     std::string error;
     const int kept = store.impl_->IsReady() ? InsertRows(store.impl_->db, rows, error) : 0;
     if (kept > 0) {
@@ -693,6 +696,7 @@ struct PreferenceStore::Impl {
     const StoredRows rows = ReadRows(attempt.impl->db);
     attempt.impl.reset();
     PreferenceStore store = OpenInMemory();
+    store.impl_->notice = "Progress can't be saved: the save file can't be written";
     std::string error;
     const int kept = store.impl_->IsReady() ? InsertRows(store.impl_->db, rows, error) : 0;
     const std::string head = "Preferences: cannot write to the store " + cause;
@@ -733,7 +737,9 @@ struct PreferenceStore::Impl {
     Log("Preferences: the store " + file.string() + " has schema version " + std::to_string(version) +
         ", which this program does not know (it knows " + std::to_string(kSchemaVersion) + "); left it untouched; " +
         kInMemoryNote);
-    return OpenInMemory();
+    PreferenceStore store = OpenInMemory();
+    store.impl_->notice = "Progress can't be saved: the save file is from a newer version of the game";
+    return store;
   }
 };
 
@@ -773,7 +779,9 @@ PreferenceStore PreferenceStore::Open(const std::filesystem::path& dataDirectory
                                       std::chrono::system_clock::time_point now) {
   const auto fallBack = [](const std::string& line) {
     Log(line);
-    return OpenInMemory();
+    PreferenceStore store = OpenInMemory();
+    store.impl_->notice = "Progress can't be saved: the save folder can't be used";
+    return store;
   };
   const std::string dir = dataDirectory.string();
   std::error_code ec;
@@ -847,7 +855,9 @@ PreferenceStore PreferenceStore::OpenDefault(const std::optional<std::filesystem
   const DataDirectory directory = ResolveDataDirectory(dataDirOverride);
   if (directory.path.empty()) {
     Log("Preferences: " + directory.error + "; " + kInMemoryNote);
-    return OpenInMemory();
+    PreferenceStore store = OpenInMemory();
+    store.impl_->notice = "Progress can't be saved: there is no folder to keep it in";
+    return store;
   }
   return Open(directory.path);
 }
@@ -904,6 +914,19 @@ void PreferenceStore::DeleteAll() {
   StatementUse use(stmt);
   if (sqlite3_step(stmt) != SQLITE_DONE) {
     Log(std::string("Preferences: cannot delete every key: ") + sqlite3_errmsg(impl_->db));
+  }
+}
+
+const std::string& PreferenceStore::Notice() const {
+  static const std::string none;
+  return impl_ ? impl_->notice : none;
+}
+
+void PreferenceStore::Checkpoint() {
+  if (!impl_ || !impl_->IsReady() || impl_->file.empty()) return;
+  const int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
+    Log(std::string("Preferences: cannot fold the journal into the store: ") + sqlite3_errmsg(impl_->db));
   }
 }
 

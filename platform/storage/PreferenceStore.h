@@ -89,6 +89,14 @@ class PreferenceStore {
   /// Removes every key.
   void DeleteAll();
 
+  /// Why progress can't be saved now, as one line for the player ("Progress can't be saved:
+  /// the save file can't be written"); empty while writes reach the disk, and for a store
+  /// opened in memory on purpose (`OpenInMemory`).
+  const std::string& Notice() const;
+  /// Folds the write-ahead log into the database file (a passive checkpoint: it waits for
+  /// nobody). The program calls it at scene loads, pauses and quits, never during play.
+  void Checkpoint();
+
   /// True when nothing is saved to disk (an in-memory store, or a fallback after a failure).
   bool IsInMemory() const;
   /// The database file; empty for an in-memory store.
