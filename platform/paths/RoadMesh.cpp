@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "platform/math/Text.h"
 #include "platform/paths/MeshWinding.h"
@@ -10,27 +11,14 @@ namespace platform {
 
 using paths_detail::AddOutwardTriangle;
 
-MeshData RoadMesh::Build(const VertexPath& path) {
-  lastError_.clear();
-  if (!std::isfinite(roadWidth) || roadWidth <= 0.0f) {
-    lastError_ = "RoadMesh: roadWidth " + FormatFloat(roadWidth) + " must be > 0";
-    return {};
-  }
-  if (!std::isfinite(thickness) || thickness < 0.0f) {
-    lastError_ = "RoadMesh: thickness " + FormatFloat(thickness) + " must be >= 0";
-    return {};
-  }
-  if (!std::isfinite(textureRepeatLength) || textureRepeatLength <= 0.0f) {
-    lastError_ = "RoadMesh: textureRepeatLength " + FormatFloat(textureRepeatLength) + " must be > 0";
-    return {};
-  }
-  const PathSamples& s = path.samples(space);
-  const std::size_t n = s.points.size();
-  if (n < 2) {
-    lastError_ = "RoadMesh: the path has a single vertex; nothing to build";
-    return {};
-  }
+std::string RoadMesh::CheckShape() const {
+  if (!std::isfinite(roadWidth) || roadWidth <= 0.0f) return "roadWidth " + FormatFloat(roadWidth) + " must be > 0";
+  if (!std::isfinite(thickness) || thickness < 0.0f) return "thickness " + FormatFloat(thickness) + " must be >= 0";
+  return {};
+}
 
+MeshData RoadMesh::Lay(const VertexPath& path, const PathSamples& s) const {
+  const std::size_t n = s.points.size();
   const bool solid = thickness > 0.0f;
   const std::uint32_t ring = solid ? 8 : 4;
   const bool caps = solid && !path.closed();

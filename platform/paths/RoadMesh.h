@@ -3,8 +3,7 @@
 
 #include <string>
 
-#include "platform/math/MeshData.h"
-#include "platform/paths/VertexPath.h"
+#include "platform/paths/PathMesh.h"
 
 namespace platform {
 
@@ -21,26 +20,18 @@ namespace platform {
 ///
 /// Texture coordinates: u runs 0..1 across each face (left to right on top), v is the
 /// distance along the path divided by `textureRepeatLength`.
-class RoadMesh {
+class RoadMesh final : public PathMesh {
  public:
+  RoadMesh() : PathMesh("RoadMesh") {}
+
   /// Full width across the road, units of `space` (> 0).
   float roadWidth = 1.0f;
   /// Depth of the slab below the path, units of `space` (>= 0).
   float thickness = 0.15f;
-  /// Distance along the path per repeat of the texture in v, units of `space` (> 0).
-  float textureRepeatLength = 1.0f;
-  /// Local: the mesh is in the path owner's local space, ready for a renderer on that object
-  /// (the default). World: the mesh is in world space, taken from the path's world copy.
-  PathSpace space = PathSpace::Local;
-
-  /// The road along `path`. Bad fields or a path of one vertex give an empty mesh and a
-  /// message in `lastError()`.
-  MeshData Build(const VertexPath& path);
-  /// The message of the most recent failed build; empty when none failed.
-  const std::string& lastError() const { return lastError_; }
 
  private:
-  std::string lastError_;
+  std::string CheckShape() const override;
+  MeshData Lay(const VertexPath& path, const PathSamples& s) const override;
 };
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/math/Text.h"
 #include "platform/paths/MeshWinding.h"
@@ -10,27 +12,14 @@ namespace platform {
 
 using paths_detail::AddOutwardTriangle;
 
-MeshData TubeMesh::Build(const VertexPath& path) {
-  lastError_.clear();
-  if (!std::isfinite(radius) || radius <= 0.0f) {
-    lastError_ = "TubeMesh: radius " + FormatFloat(radius) + " must be > 0";
-    return {};
-  }
-  if (sides < 3 || sides > 1024) {
-    lastError_ = "TubeMesh: sides " + std::to_string(sides) + " must be in 3..1024";
-    return {};
-  }
-  if (!std::isfinite(textureRepeatLength) || textureRepeatLength <= 0.0f) {
-    lastError_ = "TubeMesh: textureRepeatLength " + FormatFloat(textureRepeatLength) + " must be > 0";
-    return {};
-  }
-  const PathSamples& s = path.samples(space);
-  const std::size_t n = s.points.size();
-  if (n < 2) {
-    lastError_ = "TubeMesh: the path has a single vertex; nothing to build";
-    return {};
-  }
+std::string TubeMesh::CheckShape() const {
+  if (!std::isfinite(radius) || radius <= 0.0f) return "radius " + FormatFloat(radius) + " must be > 0";
+  if (sides < 3 || sides > 1024) return "sides " + std::to_string(sides) + " must be in 3..1024";
+  return {};
+}
 
+MeshData TubeMesh::Lay(const VertexPath& /*path*/, const PathSamples& s) const {
+  const std::size_t n = s.points.size();
   const auto count = static_cast<std::uint32_t>(sides);
   const std::uint32_t ring = count + 1;
   MeshData mesh;

@@ -3,8 +3,7 @@
 
 #include <string>
 
-#include "platform/math/MeshData.h"
-#include "platform/paths/VertexPath.h"
+#include "platform/paths/PathMesh.h"
 
 namespace platform {
 
@@ -17,28 +16,20 @@ namespace platform {
 /// point towards the path (seen from inside the pipe, as the hero riding through it).
 /// Texture coordinates: u = k / sides around, v = distance along the path divided by
 /// `textureRepeatLength`.
-class TubeMesh {
+class TubeMesh final : public PathMesh {
  public:
+  TubeMesh() : PathMesh("TubeMesh") {}
+
   /// Distance of the tube wall from the path, units of `space` (> 0).
   float radius = 0.5f;
   /// Number of flat sides around (3..1024).
   int sides = 12;
   /// False: visible from outside; true: visible from inside.
   bool insideFaces = false;
-  /// Distance along the path per repeat of the texture in v, units of `space` (> 0).
-  float textureRepeatLength = 1.0f;
-  /// Local: the mesh is in the path owner's local space (the default). World: in world
-  /// space, taken from the path's world copy.
-  PathSpace space = PathSpace::Local;
-
-  /// The tube along `path`. Bad fields or a path of one vertex give an empty mesh and a
-  /// message in `lastError()`.
-  MeshData Build(const VertexPath& path);
-  /// The message of the most recent failed build; empty when none failed.
-  const std::string& lastError() const { return lastError_; }
 
  private:
-  std::string lastError_;
+  std::string CheckShape() const override;
+  MeshData Lay(const VertexPath& path, const PathSamples& s) const override;
 };
 
 }  // namespace platform
