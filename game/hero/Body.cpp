@@ -39,18 +39,6 @@ namespace {
 // The body's resting height above the road, world units.
 constexpr float kRestY = 0.46f;
 
-// The palette material of a colour id, or null (with a log line) outside the palette.
-platform::Material* PaletteMaterial(int colorId) {
-  MainController* mc = MainController::Instance();
-  if (!mc) return nullptr;
-  if (colorId < 0 || colorId >= static_cast<int>(mc->listColorMat.size())) {
-    platform::Log("Body: colour " + std::to_string(colorId) + " is outside the palette of " +
-                  std::to_string(mc->listColorMat.size()));
-    return nullptr;
-  }
-  return mc->listColorMat[static_cast<std::size_t>(colorId)].Get();
-}
-
 // The track part that carries a pad: the PathPart on the pad's parent.
 PathPart* PartOfPad(const GameObject& pad) {
   platform::Transform* parent = pad.transform()->parent();
@@ -399,7 +387,7 @@ bool Body::CheckHealth(const std::vector<platform::Ref<Pixel>>& _list) {
 
 void Body::Recolour(const PathPart& part) {
   colorIdBody = part.colorIdPart;
-  platform::Material* mat = PaletteMaterial(part.colorIdPart);
+  platform::Material* mat = MainController::PaletteMaterial(part.colorIdPart, *this);
   if (!mat) return;
   if (platform::MeshRenderer* r = rendBody.Get()) r->SetSharedMaterial(mat);
   if (platform::TrailRenderer* t = trail.Get()) {
@@ -469,7 +457,7 @@ void Body::OnBouncePad(GameObject& pad) {
   PathPart* part = PartOfPad(pad);
   if (!part) return;
   colorIdBody = part->colorIdPart;
-  if (platform::Material* mat = PaletteMaterial(part->colorIdPart)) {
+  if (platform::Material* mat = MainController::PaletteMaterial(part->colorIdPart, *this)) {
     if (platform::MeshRenderer* r = rendBody.Get()) r->SetSharedMaterial(mat);
     // The trail's own material copy takes the tint; the asset keeps its colour.
     if (platform::TrailRenderer* t = trail.Get()) t->material()->SetColor("_TintColor", mat->color);

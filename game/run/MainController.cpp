@@ -1,6 +1,7 @@
 #include "game/run/MainController.h"
 
 #include <string>
+#include <typeinfo>
 
 #include "game/flow/GameManager.h"
 #include "game/flow/HUDPanelManager.h"
@@ -236,17 +237,20 @@ void MainController::CreateJumpPP() {
                                                       follow->contPS.Get(), platform::Euler(-90.0f, 0.0f, 0.0f));
   if (!effect) return;
   platform::ParticleSystem* ps = effect->GetComponentInChildren<platform::ParticleSystem>();
-  platform::Material* mat = MaterialOf(body->colorIdBody);
+  platform::Material* mat = PaletteMaterial(body->colorIdBody, *this);
   if (ps && mat) ps->main.startColor = mat->color;
 }
 
-platform::Material* MainController::MaterialOf(int colorId) const {
-  if (colorId < 0 || colorId >= static_cast<int>(listColorMat.size())) {
-    Log("MainController: colour id " + std::to_string(colorId) + " is outside the palette of " +
-        std::to_string(listColorMat.size()));
-    return nullptr;
+platform::Material* MainController::PaletteMaterial(int colorId, const platform::Component& user, bool quiet) {
+  const MainController* mc = Instance();
+  const std::size_t size = mc ? mc->listColorMat.size() : 0;
+  if (mc && colorId >= 0 && static_cast<std::size_t>(colorId) < size) return mc->listColorMat[static_cast<std::size_t>(colorId)].Get();
+  if (!quiet) {
+    Log(platform::fields::ShortTypeName(typeid(user)) + " on \"" + user.name() + "\": colour " + std::to_string(colorId) +
+        " has no palette material (" +
+        (mc ? "the run controller's listColorMat holds " + std::to_string(size) : std::string("no run controller")) + ")");
   }
-  return listColorMat[static_cast<std::size_t>(colorId)].Get();
+  return nullptr;
 }
 
 int MainController::GetLevel() {

@@ -151,9 +151,11 @@ class MainController : public platform::Component {
   /// The name of the level template this scene's run plays ("Level03", "Bonus01"); empty
   /// before the level is created or when none could be.
   const std::string& templatePlayed() const { return templatePlayed_; }
-  /// The palette material of colour id `colorId`, or null (with a log line) for an id outside
-  /// `listColorMat`.
-  platform::Material* MaterialOf(int colorId) const;
+  /// The one palette lookup: the material that draws colour id `colorId`, entry `colorId` of
+  /// the live run controller's `listColorMat`. Null when there is no run controller or the id
+  /// is outside the palette; then, unless `quiet`, one log line names `user` (its type and
+  /// object) and the colour ("<Type> on "<object>": colour 7 has no palette material ...").
+  static platform::Material* PaletteMaterial(int colorId, const platform::Component& user, bool quiet = false);
 
   static void Describe(platform::Fields<MainController>& f);
 

@@ -15,14 +15,6 @@ namespace game {
 
 namespace {
 
-// The palette material of colour `id`, or null (with a log line naming `who`).
-platform::Material* PaletteMaterial(int id, const std::string& who) {
-  const MainController* mc = MainController::Instance();
-  if (mc && id >= 0 && id < static_cast<int>(mc->listColorMat.size())) return mc->listColorMat[static_cast<std::size_t>(id)].Get();
-  platform::Log(who + ": colour " + std::to_string(id) + " has no palette material (the run controller's listColorMat)");
-  return nullptr;
-}
-
 // The number of colour ids: the run controller's `LEN_COLOR`, 3 without one.
 int ColorCount() {
   const MainController* mc = MainController::Instance();
@@ -48,7 +40,7 @@ void Ground::Describe(platform::Fields<Ground>& f) {
 
 void Ground::SetSelectColorID(int v) {
   _selectColorID = v;
-  selectMaterial = PaletteMaterial(v, "Ground on \"" + name() + "\"");
+  selectMaterial = MainController::PaletteMaterial(v, *this);
   Jump* pad = jump.Get();
   if (!pad) return;
   pad->setFillMat(selectMaterial.Get());
@@ -93,7 +85,7 @@ void Ground::SetupPixelItems() {
         continue;
       }
       const int mapped = listColors[static_cast<std::size_t>(block->colorID)];
-      block->SetSetColorMat(PaletteMaterial(mapped, who));
+      block->SetSetColorMat(MainController::PaletteMaterial(mapped, *this));
       block->colorID = mapped;
       block->SetCorrID(_selectColorID);
       correctCounter += block->corrID();

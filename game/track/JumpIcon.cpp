@@ -28,13 +28,7 @@ void JumpIcon::SetSetMat(platform::Material* m) {
 
 void JumpIcon::SetColorJump(int v) {
   _colorJump = v;
-  const MainController* mc = MainController::Instance();
-  if (!mc || v < 0 || v >= static_cast<int>(mc->listColorMat.size())) {
-    platform::Log("JumpIcon on \"" + name() + "\": colour " + std::to_string(v) +
-                  " has no palette material (the run controller's listColorMat)");
-    return;
-  }
-  SetSetMat(mc->listColorMat[static_cast<std::size_t>(v)].Get());
+  if (platform::Material* mat = MainController::PaletteMaterial(v, *this)) SetSetMat(mat);
 }
 
 }  // namespace game

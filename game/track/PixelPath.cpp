@@ -103,15 +103,9 @@ void PixelPath::CreateItems(const platform::Vec3& _pos, const platform::Quat& _r
   block->isPiercer = isPier;
   // The size first: it measures the block, and colouring needs the measured renderer.
   block->SetType(_TYPE);
-  MainController* mc = MainController::Instance();
-  platform::Material* material = nullptr;
-  if (mc && selectColorID >= 0 && selectColorID < static_cast<int>(mc->listColorMat.size())) {
-    material = mc->listColorMat[static_cast<std::size_t>(selectColorID)].Get();
-  } else if (!paletteWarned) {
-    paletteWarned = true;
-    platform::Log("PixelPath on \"" + name() + "\": colour " + std::to_string(selectColorID) +
-                  " has no palette material (the run controller's listColorMat); its blocks keep the template's");
-  }
+  // Without a palette material the blocks keep the template's; that is said once a path.
+  platform::Material* material = MainController::PaletteMaterial(selectColorID, *this, paletteWarned);
+  if (!material) paletteWarned = true;
   block->SetSetColorMat(material);
 }
 

@@ -137,6 +137,29 @@ TEST_F(MainControllerTest, ColorGenerateGivesSixOrdersOfTheThreeColours) {
   }
 }
 
+// Every part, block and pad takes its material through this one lookup.
+TEST_F(MainControllerTest, ThePaletteLookupGivesEachColourItsMaterialAndNamesTheAskerOfABadOne) {
+  LoadMain();
+  const Follow& asker = *mc().player;
+  for (int id = 0; id < mc().LEN_COLOR; ++id)
+    EXPECT_EQ(MainController::PaletteMaterial(id, asker), mc().listColorMat[static_cast<std::size_t>(id)].Get()) << id;
+  struct Bad {
+    int id;
+    bool quiet;
+  };
+  for (const Bad bad : {Bad{-1, false}, Bad{3, false}, Bad{3, true}}) {
+    const std::size_t before = log().lines().size();
+    EXPECT_EQ(MainController::PaletteMaterial(bad.id, asker, bad.quiet), nullptr) << bad.id;
+    if (bad.quiet) {
+      EXPECT_EQ(log().lines().size(), before) << "a quiet lookup says nothing";
+      continue;
+    }
+    ASSERT_EQ(log().lines().size(), before + 1);
+    EXPECT_EQ(log().lines().back(), "Follow on \"" + asker.name() + "\": colour " + std::to_string(bad.id) +
+                                        " has no palette material (the run controller's listColorMat holds 3)");
+  }
+}
+
 TEST_F(MainControllerTest, TooFewPartTemplatesStopTheRunStartWithAMessage) {
   MainController* tmpl = nullptr;
   for (platform::GameObject* root : *assets().FindSceneRoots("Main"))
