@@ -428,23 +428,21 @@ void Body::OnJumpPad(GameObject& pad) {
   mc->SetPercentCounter(part->contGroup ? part->correctCounter() : 0);
   mc->SetCounterPixel(mc->percentCounter());
   platform::Log("correct len..." + std::to_string(mc->counterPixel()));
-  Recolour(*part);
   platform::Log(std::to_string(mc->counterPixel()) + " ...Jump... " + std::to_string(mc->percentCounter()));
-  WrapPipeOf(*part);
-  UsePad(pad);
-  indexJumpPos = 0;
-  jump = true;
-  eventID = 1;
-  if (objBody) objBody->transform()->SetLocalRotation(platform::Identity());
-  JumpLegs();
+  StartJump(pad, *part);
 }
 
 void Body::OnRotatingJumpPad(GameObject& pad) {
   PathPart* part = PartOfPad(pad);
   if (!part) return;
-  WrapPipeOf(*part);
-  Recolour(*part);
+  StartJump(pad, *part);
+  // After the pipe mode of the part: taking it clears this guard.
   jumpCamera = true;
+}
+
+void Body::StartJump(GameObject& pad, const PathPart& part) {
+  Recolour(part);
+  WrapPipeOf(part);
   UsePad(pad);
   indexJumpPos = 0;
   jump = true;

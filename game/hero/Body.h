@@ -138,6 +138,10 @@ class Body : public platform::Component {
   /// none); the part's camera state becomes `partState`.
   void HandView(PathPart& part, int partState);
   void OnJumpPad(platform::GameObject& pad);
+  /// The one jump start of both jump pads: the hero takes the part's colour and pipe mode,
+  /// the pad is used up, and the arc starts from its first point with the legs in the jump
+  /// pose.
+  void StartJump(platform::GameObject& pad, const PathPart& part);
   void OnRotatingJumpPad(platform::GameObject& pad);
   void OnBouncePad(platform::GameObject& pad);
   void OnRoundingPad(platform::GameObject& pad);
