@@ -15,18 +15,23 @@ class ParticleSystem;
 
 namespace game {
 
+class Body;
 class Follow;
 class HUDPanelManager;
 class Level;
 class LevelManager;
 class PackageGroup;
 class PathPart;
+class ScoreManager;
 
 /// Prepares the run when the scene loads, owns the values the whole run shares (speeds, the
 /// colour palette, the track part and package templates, the current level) and ends the run
 /// in success or failure. Also carries the run's counters, fever mode and the haptic pulses.
 /// A singleton: a second one in the same scene destroys its own object at creation; one
 /// destroyed by a scene reload reads as empty and the next scene's controller takes over.
+/// Its code is split by idea: MainController.cpp (fields, counters, haptics),
+/// MainControllerPreparation.cpp (the run's preparation and the part colours),
+/// MainControllerFever.cpp and MainControllerRunEnd.cpp.
 class MainController : public platform::Component {
  public:
   /// The singleton, or null once it is gone.
@@ -173,6 +178,12 @@ class MainController : public platform::Component {
   void CalculateFever(int _val);
   /// Ends fever mode, whether or not it runs.
   void finishFever();
+  /// The fever look of one frame of `dt` seconds: while fever runs in play, the view widens,
+  /// the hero's capsule grows, the run speeds up and the fever time runs out; once it has
+  /// ended, view and capsule ease back to their normal sizes.
+  void FeverStep(Body* body, float dt, bool playing);
+  /// The score keeper of the game manager, or null.
+  static ScoreManager* Scores();
   /// One scheduled haptic pulse (the delayed call "tapticRun").
   void tapticRun();
   /// Empty when the designer values a run needs are set, else which one is missing.
