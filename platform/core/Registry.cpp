@@ -13,6 +13,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/math/CharConv.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Text.h"
 
@@ -209,9 +210,8 @@ std::string ShowNumber(double value) {
   // 1e20 is 1.00000002e20 as a double but reads "1e+20"; 2147483647 keeps all its digits.
   char shortest[40];
   const bool isFloat = std::isfinite(value) && static_cast<double>(static_cast<float>(value)) == value;
-  const auto written = isFloat ? std::to_chars(shortest, shortest + sizeof shortest, static_cast<float>(value),
-                                               std::chars_format::scientific)
-                               : std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::scientific);
+  const auto written = isFloat ? ToCharsScientific(shortest, shortest + sizeof shortest, static_cast<float>(value))
+                               : ToCharsScientific(shortest, shortest + sizeof shortest, value);
   if (written.ec != std::errc()) return "nan";
   int digits = 0;
   for (const char* c = shortest; c < written.ptr && *c != 'e'; ++c) digits += (*c >= '0' && *c <= '9') ? 1 : 0;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/core/ReadFile.h"
+#include "platform/math/CharConv.h"
 #include "platform/math/Text.h"
 
 namespace platform {
@@ -34,7 +35,7 @@ std::vector<std::string_view> Words(std::string_view s) {
 enum class NumberRead { Ok, NotANumber, TooLarge };
 
 template <class T> NumberRead ParseNumber(std::string_view word, T& out) {
-  const auto result = std::from_chars(word.data(), word.data() + word.size(), out);
+  const auto result = FromChars(word.data(), word.data() + word.size(), out);
   if (result.ptr != word.data() + word.size()) return NumberRead::NotANumber;
   if (result.ec == std::errc::result_out_of_range) return NumberRead::TooLarge;
   return result.ec == std::errc() ? NumberRead::Ok : NumberRead::NotANumber;

@@ -1,16 +1,17 @@
 #include "platform/math/Text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <system_error>
+
+#include "platform/math/CharConv.h"
 
 namespace platform {
 
 std::string FormatFloat(float value) {
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto result = ToChars(buffer, buffer + sizeof buffer, value);
   if (result.ec != std::errc()) return "nan";
   return std::string(buffer, result.ptr);
 }
@@ -28,7 +29,7 @@ std::optional<Rgba> ParseRgba(std::string_view text) {
   float parts[4];
   for (int i = 0; i < 4; ++i) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), parts[i]);
+    const auto result = FromChars(text.data(), text.data() + text.size(), parts[i]);
     if (result.ec != std::errc()) return std::nullopt;
     text.remove_prefix(static_cast<std::size_t>(result.ptr - text.data()));
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);

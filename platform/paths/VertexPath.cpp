@@ -12,6 +12,7 @@
 #include <glm/matrix.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/math/CharConv.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Text.h"
 #include "platform/paths/BezierPath.h"
@@ -273,7 +274,7 @@ bool VertexPath::Build(const BezierPath& path, const VertexPathSettings& setting
     SetSingleVertex(path.GetAnchor(0), path.up());
     RebuildWorld();
     char reach[32];
-    const auto written = std::to_chars(reach, reach + sizeof reach, extent, std::chars_format::scientific, 1);
+    const auto written = ToCharsScientific(reach, reach + sizeof reach, extent, 1);
     return Reject("VertexPath::Build: the path reaches " + std::string(reach, written.ptr) +
                   " units from the origin, more than the 1e+18 a path may span");
   }
