@@ -9,13 +9,13 @@
 #include <optional>
 #include <random>
 #include <system_error>
-#include <thread>
 
 #include "platform/app/EngineTypes.h"
 #include "platform/app/PreferenceKeeper.h"
 #include "platform/app/StateHash.h"
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JoiningThread.h"
 #include "platform/core/Log.h"
 #include "platform/core/ReadFile.h"
 #include "platform/data/AssetStore.h"
@@ -204,7 +204,7 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
   RenderSystem* render = nullptr;
   bool paused = false;
   bool pausedByFocus = false;
-  std::jthread startUp([&] {
+  JoiningThread startUp([&] {
     Font::LoadBuiltIns();
     if (!assets.Load(assetsError)) return;
     if (!assets.FindSceneRoots(options.scene)) {
@@ -292,7 +292,7 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
     launchShownMs = MillisecondsSinceStart();
   }
 
-  startUp.join();
+  startUp.Join();
   if (start == Start::AssetsBroken) {
     Fail(assetsError);
     return 1;
