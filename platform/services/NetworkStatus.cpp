@@ -1,9 +1,11 @@
 #include "platform/services/NetworkStatus.h"
 
-#include <fstream>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
 #include <optional>
-#include <string>
-#include <system_error>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -18,19 +20,34 @@ NetworkService& NetworkService::Get() {
 
 void NetworkService::Set(NetworkService* service) { g_service = service; }
 
-InterfaceNetworkStatus::InterfaceNetworkStatus(std::filesystem::path interfaces) : interfaces_(std::move(interfaces)) {}
+std::vector<InterfaceAddress> ListInterfaceAddresses() {
+  std::vector<InterfaceAddress> out;
+  ifaddrs* list = nullptr;
+  if (::getifaddrs(&list) != 0) return out;
+  for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+    InterfaceAddress address;
+    address.name = entry->ifa_name ? entry->ifa_name : "";
+    address.loopback = (entry->ifa_flags & IFF_LOOPBACK) != 0;
+    address.up = (entry->ifa_flags & IFF_UP) != 0;
+    address.running = (entry->ifa_flags & IFF_RUNNING) != 0;
+    const int family = entry->ifa_addr ? entry->ifa_addr->sa_family : AF_UNSPEC;
+    address.internetAddress = family == AF_INET || family == AF_INET6;
+    out.push_back(std::move(address));
+  }
+  ::freeifaddrs(list);
+  return out;
+}
+
+InterfaceNetworkStatus::InterfaceNetworkStatus(std::function<std::vector<InterfaceAddress>()> list)
+    : list_(std::move(list)) {}
 
 NetworkReachability InterfaceNetworkStatus::internetReachability() const {
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(interfaces_, ec)) {
-    if (entry.path().filename() == "lo") continue;
-    std::ifstream type(entry.path() / "type");
-    int kind = 0;
-    if (type >> kind && kind == 772) continue;  // another loopback device
-    std::ifstream state(entry.path() / "operstate");
-    std::string value;
-    if (state >> value && (value == "up" || value == "unknown")) return NetworkReachability::ReachableViaLocalAreaNetwork;
-  }
+  return ReachabilityOf(list_ ? list_() : std::vector<InterfaceAddress>{});
+}
+
+NetworkReachability InterfaceNetworkStatus::ReachabilityOf(const std::vector<InterfaceAddress>& addresses) {
+  for (const InterfaceAddress& a : addresses)
+    if (!a.loopback && a.up && a.running && a.internetAddress) return NetworkReachability::ReachableViaLocalAreaNetwork;
   return NetworkReachability::NotReachable;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// Whether the device can reach the internet, as the machine's interfaces tell.
+// Whether the device can reach the internet, as the interfaces of the process's network tell.
 
-#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -22,17 +24,35 @@ class NetworkService {
   static void Set(NetworkService* service);
 };
 
-/// Reads the machine's network interfaces (`/sys/class/net`, or another folder of the same
-/// layout): an interface other than loopback whose state is up (or unknown, as for tunnels)
-/// counts as the local network; none gives NotReachable. Read at every call, so a cable
-/// pulled or a network joined shows at once.
+/// One address of one network interface, as the system lists them (an interface without an
+/// address is listed once, with none).
+struct InterfaceAddress {
+  std::string name;
+  bool loopback = false;         ///< the interface loops back to this machine
+  bool up = false;               ///< switched on
+  bool running = false;          ///< its link works (a cable in, a network joined)
+  bool internetAddress = false;  ///< the entry holds an IPv4 or IPv6 address
+};
+
+/// The addresses of the interfaces of the process's own network namespace (`getifaddrs`):
+/// a process shut in a namespace without network sees only its loopback. Empty when the
+/// system cannot list them.
+std::vector<InterfaceAddress> ListInterfaceAddresses();
+
+/// Reachability from the interfaces of the process's network: the local network when some
+/// interface other than loopback is up, running and has an internet address; none gives
+/// NotReachable. Asked at every call, so a cable pulled or a network joined shows at once.
 class InterfaceNetworkStatus : public NetworkService {
  public:
-  explicit InterfaceNetworkStatus(std::filesystem::path interfaces = "/sys/class/net");
+  /// Lists the interfaces with `list` (the system's by default; tests give their own).
+  explicit InterfaceNetworkStatus(std::function<std::vector<InterfaceAddress>()> list = ListInterfaceAddresses);
   NetworkReachability internetReachability() const override;
 
+  /// Reachability of the interfaces `addresses`.
+  static NetworkReachability ReachabilityOf(const std::vector<InterfaceAddress>& addresses);
+
  private:
-  std::filesystem::path interfaces_;
+  std::function<std::vector<InterfaceAddress>()> list_;
 };
 
 /// The game's way to the network status.

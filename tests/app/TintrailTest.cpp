@@ -40,7 +40,9 @@ std::string ReadFile(const std::filesystem::path& path) {
 // draws with Mesa does not check for leaks under the sanitizers: the GL driver keeps memory
 // until the process ends and is unloaded before the check (the renderer's own tests check
 // our GL code with the driver's allocations set aside).
-Result RunTintrail(const std::string& args, const std::filesystem::path& dir, bool drawsWithGl = false) {
+// A `wrapper` command (shell words) runs the executable inside it.
+Result RunTintrail(const std::string& args, const std::filesystem::path& dir, bool drawsWithGl = false,
+                   const std::string& wrapper = "") {
   const auto out = dir / "stdout.txt";
   const auto err = dir / "stderr.txt";
   std::string environment = "SDL_VIDEODRIVER=offscreen ";
@@ -48,7 +50,7 @@ Result RunTintrail(const std::string& args, const std::filesystem::path& dir, bo
     const char* asan = std::getenv("ASAN_OPTIONS");
     environment += std::string("ASAN_OPTIONS='") + (asan ? asan : "") + ":detect_leaks=0' ";
   }
-  const std::string command = environment + "'" + TINTRAIL_EXECUTABLE + "' " + args + " > '" + out.string() + "' 2> '" +
+  const std::string command = environment + wrapper + " '" + TINTRAIL_EXECUTABLE + "' " + args + " > '" + out.string() + "' 2> '" +
                               err.string() + "'";
   const int status = std::system(command.c_str());
   Result r;
@@ -287,6 +289,27 @@ TEST_F(TintrailTest, AutoplayWithRunsEndsAndTheSummaryIsAloneOnStdout) {
     EXPECT_NE(r.err.find("Stopped after 36000 frames with 0 of the 1 results asked for"), std::string::npos) << r.err;
   }
   EXPECT_NE(r.err.find("Attribution: started"), std::string::npos) << "log lines go to stderr: " << r.err;
+}
+
+TEST_F(TintrailTest, AGameShutInANetworkNamespaceWithoutNetworkReportsNoConnection) {
+  // The machine's interfaces stay visible in /sys inside such a namespace; the game must ask
+  // its own namespace. Making one needs root (or the right to make namespaces).
+  if (::geteuid() != 0) GTEST_SKIP() << "making a network namespace (unshare -n) needs root";
+  if (std::system("unshare -n true > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "unshare -n is refused here (no unshare, or namespaces are not allowed)";
+  const Result r = RunTintrail("--headless --autoplay --runs 1 --seed 3 --data-dir '" + (dir_ / "data").string() + "'",
+                               dir_, /*drawsWithGl=*/false, /*wrapper=*/"unshare -n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::ifstream in(dir_ / "data" / "analytics.jsonl");
+  int withConnection = 0;
+  for (std::string line; std::getline(in, line);) {
+    const auto event = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
+    ASSERT_TRUE(event.is_object()) << line;
+    if (!event["params"].contains("connection")) continue;
+    ++withConnection;
+    EXPECT_EQ(event["params"]["connection"], 0) << line;
+  }
+  EXPECT_GT(withConnection, 0) << "the banner's events carry the connection flag";
 }
 
 TEST_F(TintrailTest, ABrokenStoreDoesNotStopTheGame) {

@@ -115,38 +115,51 @@ TEST(Haptics, ALongRunKeepsABoundedRecord) {
   EXPECT_LE(haptics.pulses().size(), OfflineHaptics::kKeptPulses);
 }
 
-// A folder laid out like /sys/class/net with the interfaces of one case.
+// The interfaces of one network namespace, and what they mean for the game.
 struct Interfaces {
   const char* name;
-  std::vector<std::pair<std::string, std::string>> states;  // interface, operstate
+  std::vector<InterfaceAddress> addresses;
   NetworkReachability expected;
 };
 
+// An interface entry: name, loopback, up, running, with an internet address.
+InterfaceAddress Entry(const char* name, bool loopback, bool up, bool running, bool address) {
+  return InterfaceAddress{name, loopback, up, running, address};
+}
+
 class InterfaceNetworkStatusTest : public ::testing::TestWithParam<Interfaces> {};
 
-TEST_P(InterfaceNetworkStatusTest, ReadsTheMachinesInterfaces) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("tintrail-net-" + std::to_string(::getpid()) + "-" + GetParam().name);
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  for (const auto& [name, state] : GetParam().states) {
-    std::filesystem::create_directories(dir / name);
-    std::ofstream(dir / name / "operstate") << state << "\n";
-    std::ofstream(dir / name / "type") << (name.starts_with("lo") ? 772 : 1) << "\n";
-  }
-  EXPECT_EQ(InterfaceNetworkStatus(dir).internetReachability(), GetParam().expected);
-  std::filesystem::remove_all(dir);
+TEST_P(InterfaceNetworkStatusTest, ReachableOnlyThroughAWorkingInterfaceWithAnAddress) {
+  const std::vector<InterfaceAddress> addresses = GetParam().addresses;
+  EXPECT_EQ(InterfaceNetworkStatus([addresses] { return addresses; }).internetReachability(), GetParam().expected);
 }
+
+constexpr auto kNone = NetworkReachability::NotReachable;
+constexpr auto kLan = NetworkReachability::ReachableViaLocalAreaNetwork;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InterfaceNetworkStatusTest,
     ::testing::Values(
-        Interfaces{"NoInterfaces", {}, NetworkReachability::NotReachable},
-        Interfaces{"LoopbackOnly", {{"lo", "unknown"}, {"lo2", "up"}}, NetworkReachability::NotReachable},
-        Interfaces{"CableDown", {{"lo", "unknown"}, {"eth0", "down"}}, NetworkReachability::NotReachable},
-        Interfaces{"CableUp", {{"lo", "unknown"}, {"eth0", "up"}}, NetworkReachability::ReachableViaLocalAreaNetwork},
-        Interfaces{"Tunnel", {{"tun0", "unknown"}}, NetworkReachability::ReachableViaLocalAreaNetwork}),
+        Interfaces{"NoInterfaces", {}, kNone},
+        // What a process in a namespace of its own (`unshare -n`) sees.
+        Interfaces{"OnlyLoopbackDown", {Entry("lo", true, false, false, false)}, kNone},
+        Interfaces{"OnlyLoopbackUp", {Entry("lo", true, true, true, false), Entry("lo", true, true, true, true)}, kNone},
+        Interfaces{"CableOut", {Entry("lo", true, true, true, true), Entry("eth0", false, true, false, false),
+                                Entry("eth0", false, true, false, true)}, kNone},
+        Interfaces{"SwitchedOff", {Entry("eth0", false, false, false, false)}, kNone},
+        Interfaces{"LinkWithoutAnAddress", {Entry("wlan0", false, true, true, false)}, kNone},
+        Interfaces{"CableInWithAnAddress", {Entry("lo", true, true, true, true), Entry("eth0", false, true, true, false),
+                                            Entry("eth0", false, true, true, true)}, kLan},
+        Interfaces{"SecondInterfaceWorks", {Entry("eth0", false, true, false, true), Entry("wlan0", false, true, true, true)},
+                   kLan}),
     [](const ::testing::TestParamInfo<Interfaces>& info) { return std::string(info.param.name); });
+
+TEST(InterfaceNetworkStatus, ListsTheLoopbackOfThisProcesssNetwork) {
+  // Every namespace, even one without network, has its loopback.
+  bool loopback = false;
+  for (const InterfaceAddress& a : ListInterfaceAddresses()) loopback = loopback || a.loopback;
+  EXPECT_TRUE(loopback);
+}
 
 TEST(NetworkStatus, AnOverrideWinsOverTheInstalledService) {
   struct Fixed : NetworkService {
