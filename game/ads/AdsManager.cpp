@@ -1,13 +1,10 @@
 #include "game/ads/AdsManager.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "game/ads/AnalyticsEvents.h"
 #include "game/ads/SessionTimer.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/BuildSettings.h"
 #include "platform/services/AdsService.h"
@@ -28,13 +25,6 @@ platform::Ref<AdsManager> AdsManager::_live;
 
 namespace {
 
-// What the process knows of one ad unit, across scene loads.
-struct UnitState {
-  bool loading = false;            // a load was asked for and has not been answered
-  bool loaded = false;             // banner: loaded and not failed since
-  std::optional<double> retryAt;   // a retry is due at this time of the scaled clock
-};
-
 // Everything about ads that must outlive a scene: kept for one service object, and started
 // afresh when another one is installed.
 struct ProcessAds {
@@ -42,8 +32,6 @@ struct ProcessAds {
   bool initializationStarted = false;  // the initialisation handler is added and init asked for
   bool bannerSetUp = false;            // banner handlers added, banner created
   bool interstitialSetUp = false;      // interstitial handlers added
-  UnitState banner;
-  UnitState interstitial;
 };
 
 ProcessAds& Process(const AdsService& service) {
@@ -55,13 +43,7 @@ ProcessAds& Process(const AdsService& service) {
   return state;
 }
 
-double Now() {
-  const platform::Engine* engine = platform::Engine::Current();
-  return engine ? engine->clock().time : 0.0;
-}
-
-// The handlers keep the unit records right even when no manager is live, then pass the
-// event on to the manager of the current scene.
+// The handlers pass each event on to the manager of the current scene.
 void AddInitializedHandler(AdsService& service) {
   service.AddHandler(AdEventKind::Initialized, [](const AdEvent&) {
     if (AdsManager* live = AdsManager::Live()) live->OnInitialized();
@@ -69,27 +51,19 @@ void AddInitializedHandler(AdsService& service) {
 }
 
 void AddBannerHandlers(AdsService& service) {
-  service.AddHandler(AdEventKind::BannerLoaded, [&service](const AdEvent& e) {
-    UnitState& banner = Process(service).banner;
-    banner.loading = false;
-    banner.loaded = true;
+  service.AddHandler(AdEventKind::BannerLoaded, [](const AdEvent& e) {
     if (AdsManager* live = AdsManager::Live()) live->OnBannerAdLoadedEvent(e.adUnitId);
   });
-  service.AddHandler(AdEventKind::BannerLoadFailed, [&service](const AdEvent& e) {
-    UnitState& banner = Process(service).banner;
-    banner.loading = false;
-    banner.loaded = false;
+  service.AddHandler(AdEventKind::BannerLoadFailed, [](const AdEvent& e) {
     if (AdsManager* live = AdsManager::Live()) live->OnBannerAdLoadFailedEvent(e.adUnitId, e.errorCode);
   });
 }
 
 void AddInterstitialHandlers(AdsService& service) {
-  service.AddHandler(AdEventKind::InterstitialLoaded, [&service](const AdEvent& e) {
-    Process(service).interstitial.loading = false;
+  service.AddHandler(AdEventKind::InterstitialLoaded, [](const AdEvent& e) {
     if (AdsManager* live = AdsManager::Live()) live->OnInterstitialLoadedEvent(e.adUnitId);
   });
-  service.AddHandler(AdEventKind::InterstitialLoadFailed, [&service](const AdEvent& e) {
-    Process(service).interstitial.loading = false;
+  service.AddHandler(AdEventKind::InterstitialLoadFailed, [](const AdEvent& e) {
     if (AdsManager* live = AdsManager::Live()) live->OnInterstitialFailedEvent(e.adUnitId, e.errorCode);
   });
   service.AddHandler(AdEventKind::InterstitialFailedToDisplay, [](const AdEvent& e) {
@@ -98,6 +72,12 @@ void AddInterstitialHandlers(AdsService& service) {
   service.AddHandler(AdEventKind::InterstitialHidden, [](const AdEvent& e) {
     if (AdsManager* live = AdsManager::Live()) live->OnInterstitialDismissedEvent(e.adUnitId);
   });
+}
+
+// A retry of `name` after the retry delay, unless one is pending already: a service that
+// keeps failing (with several requests on their way) gets one new attempt at a time.
+void Retry(AdsManager* manager, const char* name) {
+  if (!platform::IsInvoking(manager, name)) platform::Invoke(manager, name, AdsManager::kRetrySeconds);
 }
 
 // The log takes one line a call: a text with line breaks goes in as the lines it holds.
@@ -174,19 +154,8 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::StartRun() {
-  AdsService& service = AdsService::Get();
-  ProcessAds& state = Process(service);
-  const double now = Now();
-  if (state.banner.retryAt) {
-    platform::Invoke(this, "LoadBanner", static_cast<float>(std::max(0.0, *state.banner.retryAt - now)));
-  } else if (!state.banner.loading) {
-    LoadBanner();
-  }
-  if (state.interstitial.retryAt) {
-    platform::Invoke(this, "LoadInterstitial", static_cast<float>(std::max(0.0, *state.interstitial.retryAt - now)));
-  } else if (!state.interstitial.loading && !service.IsInterstitialReady(InterstitialAdUnitId)) {
-    LoadInterstitial();
-  }
+  LoadBanner();
+  LoadInterstitial();
 }
 
 void AdsManager::OnInitialized() {
@@ -201,7 +170,6 @@ void AdsManager::InitializeBannerAds() {
   if (state.bannerSetUp) return;
   state.bannerSetUp = true;
   AddBannerHandlers(service);
-  state.banner.loading = true;
   service.CreateBanner(BannerAdUnitId, platform::BannerPosition::BottomCenter);
   service.SetBannerBackgroundColor(BannerAdUnitId, platform::Rgba(1, 1, 1, 1));
   Log("Loading banner...");
@@ -209,14 +177,11 @@ void AdsManager::InitializeBannerAds() {
 }
 
 void AdsManager::LoadBanner() {
-  AdsService& service = AdsService::Get();
-  UnitState& banner = Process(service).banner;
+  // A retry still waiting has nothing left to do once the banner is asked for.
   platform::CancelInvoke(this, "LoadBanner");
-  banner.retryAt.reset();
   AnalyticsEvents::AdEvent("video_ads_started", "banner", "game", "start");
   Log("Showing banner...");
-  if (!banner.loaded) banner.loading = true;
-  service.ShowBanner(BannerAdUnitId);
+  AdsService::Get().ShowBanner(BannerAdUnitId);
 }
 
 void AdsManager::OnBannerAdLoadedEvent(const std::string&) {
@@ -228,9 +193,7 @@ void AdsManager::OnBannerAdLoadedEvent(const std::string&) {
 
 void AdsManager::OnBannerAdLoadFailedEvent(const std::string&, int) {
   AnalyticsEvents::AdEvent("video_ads_available", "banner", "game", "not_available");
-  platform::CancelInvoke(this, "LoadBanner");
-  platform::Invoke(this, "LoadBanner", kRetrySeconds);
-  Process(AdsService::Get()).banner.retryAt = Now() + kRetrySeconds;
+  Retry(this, "LoadBanner");
 }
 
 void AdsManager::InitializeInterstitialAds() {
@@ -243,15 +206,9 @@ void AdsManager::InitializeInterstitialAds() {
 }
 
 void AdsManager::LoadInterstitial() {
-  AdsService& service = AdsService::Get();
-  UnitState& interstitial = Process(service).interstitial;
   platform::CancelInvoke(this, "LoadInterstitial");
-  interstitial.retryAt.reset();
   Log("Loading intertitial...");
-  interstitial.loading = true;
-  service.LoadInterstitial(InterstitialAdUnitId);
-  // A unit that is ready already is not loaded again, and no event will come for it.
-  if (service.IsInterstitialReady(InterstitialAdUnitId)) interstitial.loading = false;
+  AdsService::Get().LoadInterstitial(InterstitialAdUnitId);
 }
 
 void AdsManager::ShowInterstitial() {
@@ -275,9 +232,7 @@ void AdsManager::OnInterstitialFailedEvent(const std::string&, int errorCode) {
   const std::string code = std::to_string(errorCode);
   LogLines("Failed load: " + code + "\nRetrying in 3s...");
   Log("Interstitial failed to load with error code: " + code);
-  platform::CancelInvoke(this, "LoadInterstitial");
-  platform::Invoke(this, "LoadInterstitial", kRetrySeconds);
-  Process(AdsService::Get()).interstitial.retryAt = Now() + kRetrySeconds;
+  Retry(this, "LoadInterstitial");
 }
 
 void AdsManager::InterstitialFailedToDisplayEvent(const std::string&, int errorCode) {

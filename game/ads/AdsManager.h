@@ -14,10 +14,11 @@ namespace game {
 /// to analytics and the log.
 ///
 /// The service's handlers are added once per service (the first manager does it) and always
-/// reach the live manager of the current scene, never one destroyed by a reload. At most one
-/// load or retry is pending per ad unit: a retry cancels any pending one, and a new run does
-/// not load a unit that is loading, waiting for its retry (the retry carries over to the new
-/// manager) or ready.
+/// reach the live manager of the current scene, never one destroyed by a reload. Every run
+/// reports and shows the banner and asks for an interstitial, whatever earlier runs left
+/// loading or ready. Every failure is reported and logged; the live manager keeps at most one
+/// pending retry of each name (a retry asked for while one is pending is not added again),
+/// so a service that keeps failing gets one new attempt every 3 seconds.
 class AdsManager : public platform::Component {
  public:
   /// The ad-unit identifiers of both platforms, from the build settings at creation (16

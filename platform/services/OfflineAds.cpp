@@ -74,7 +74,7 @@ void OfflineAdsService::ShowBanner(const std::string& adUnitId) {
 }
 
 void OfflineAdsService::LoadInterstitial(const std::string& adUnitId) {
-  if (IsInterstitialReady(adUnitId) || IsLoading(LoadKind::Interstitial, adUnitId)) return;
+  // Every request gets its one answer, also when an ad is ready or another request is on its way.
   StartLoad(LoadKind::Interstitial, adUnitId);
 }
 
@@ -142,7 +142,9 @@ void OfflineAdsService::Advance(float seconds) {
       Queue({load.fails ? AdEventKind::BannerLoadFailed : AdEventKind::BannerLoaded, load.unit,
              load.fails ? kNoFillError : 0});
     } else {
-      interstitials_[load.unit].ready = !load.fails;
+      // A request that fails leaves an ad that was ready as it was.
+      Interstitial& interstitial = interstitials_[load.unit];
+      interstitial.ready = interstitial.ready || !load.fails;
       Queue({load.fails ? AdEventKind::InterstitialLoadFailed : AdEventKind::InterstitialLoaded, load.unit,
              load.fails ? kNoFillError : 0});
     }

@@ -28,7 +28,9 @@ struct OfflineAdsOptions {
 /// Serves house ads of the game itself, so that every path of the game's ad code runs here.
 /// Initialisation completes at the next `Advance` (the next frame); a load completes after
 /// `loadSeconds` of real time, as a success unless a failure was injected (error code
-/// `kNoFillError`); every event is raised from `Advance`, on real time, so a shown ad still
+/// `kNoFillError`). Every interstitial load request is answered exactly once, loaded or
+/// failed, also one made while an ad is ready (it answers loaded) or while another request is
+/// on its way; a banner loads when created or shown while it is neither loaded nor loading; every event is raised from `Advance`, on real time, so a shown ad still
 /// closes while the game is paused. The banner is a strip along the bottom (or top) of the
 /// screen; an interstitial covers the whole screen with a close button and takes the
 /// pointer while it is up. Identifiers and the key are never logged.

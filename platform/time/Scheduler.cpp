@@ -62,6 +62,11 @@ bool Scheduler::IsInvoking(const Component& owner, std::string_view name) const 
                      [&](const Entry& e) { return !e.isRoutine && e.owner == owner.id() && e.name == name; });
 }
 
+std::size_t Scheduler::InvokeCount(const Component& owner, std::string_view name) const {
+  return static_cast<std::size_t>(std::count_if(
+      entries_.begin(), entries_.end(), [&](const Entry& e) { return !e.isRoutine && e.owner == owner.id() && e.name == name; }));
+}
+
 std::uint64_t Scheduler::StartRoutine(Component& owner, float seconds, std::function<void()> step) {
   return Add(owner, std::string(), true, seconds, std::move(step));
 }

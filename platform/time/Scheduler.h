@@ -36,6 +36,8 @@ class Scheduler : public EngineSystem {
   void CancelInvoke(const Component& owner);
   /// True when `owner` has a pending call under `name`.
   bool IsInvoking(const Component& owner, std::string_view name) const;
+  /// The number of pending calls of `owner` under `name` (0 or more; an owner may set several).
+  std::size_t InvokeCount(const Component& owner, std::string_view name) const;
   /// Starts a timed routine: waits `seconds`, then runs `step`. A step may start further
   /// routines. Returns a number that `StopRoutine` takes.
   std::uint64_t StartRoutine(Component& owner, float seconds, std::function<void()> step);

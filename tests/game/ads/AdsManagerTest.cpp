@@ -263,11 +263,12 @@ TEST_F(AdsManagerTest, EventsReachTheLiveManagerAcrossReloadsWithLoadsFailuresAn
   SessionTimer* timer = SessionTimer::Instance();
   timer->SetStartTimer(true);
 
-  // A reload with both units ready: the banner is reported and shown again, nothing loads.
+  // A reload with both units ready: the banner is reported and shown again, and an
+  // interstitial is asked for all the same (the service answers that it is loaded).
   log().Clear();
   Reload();
-  EXPECT_EQ(log().lines(), std::vector<std::string>{"Showing banner..."});
-  EXPECT_EQ(ads_->LoadsInFlight(Interstitial()), 0) << "a ready interstitial is not loaded again";
+  EXPECT_EQ(log().lines(), (std::vector<std::string>{"Showing banner...", "Loading intertitial..."}));
+  EXPECT_EQ(ads_->LoadsInFlight(Interstitial()), 1);
 
   // Shown, then the scene reloads while the ad is up: its close reaches the new manager.
   timer->SetReadyToShowAd(true);
@@ -283,7 +284,7 @@ TEST_F(AdsManagerTest, EventsReachTheLiveManagerAcrossReloadsWithLoadsFailuresAn
   EXPECT_FALSE(timer->ReadyToShowAd());
 
   // A show that fails and whose new load fails too: its retry is pending when the scene
-  // reloads, and the new manager takes it over.
+  // reloads; it goes with the old manager, and the new run asks for an interstitial at once.
   RunSeconds(1.0);
   ASSERT_TRUE(ads_->IsInterstitialReady(Interstitial())) << "requested at the reload during the show";
   ads_->FailNextDisplay();
@@ -291,12 +292,14 @@ TEST_F(AdsManagerTest, EventsReachTheLiveManagerAcrossReloadsWithLoadsFailuresAn
   AdsManager::Live()->ShowInterstitial();
   RunSeconds(0.6);
   ASSERT_EQ(log().Count("Failed load: 204"), 1);
+  log().Clear();
   Reload();
-  EXPECT_EQ(ads_->LoadsInFlight(Interstitial()), 0) << "a unit waiting for its retry is not loaded at the run start";
-  EXPECT_TRUE(scheduler().IsInvoking(*AdsManager::Live(), "LoadInterstitial"));
+  EXPECT_EQ(log().lines(), (std::vector<std::string>{"Showing banner...", "Loading intertitial..."}));
+  EXPECT_EQ(ads_->LoadsInFlight(Interstitial()), 1);
+  EXPECT_FALSE(scheduler().IsInvoking(*AdsManager::Live(), "LoadInterstitial"));
   log().Clear();
   RunSeconds(3.5);
-  EXPECT_EQ(log().lines(), (std::vector<std::string>{"Loading intertitial...", "Interstitial loaded"}));
+  EXPECT_EQ(log().lines(), std::vector<std::string>{"Interstitial loaded"}) << "the old manager's retry went with it";
 
   // Once per process: one handler of each kind, one banner, each event handled once.
   for (AdEventKind kind : {AdEventKind::Initialized, AdEventKind::BannerLoaded, AdEventKind::BannerLoadFailed,
@@ -305,30 +308,54 @@ TEST_F(AdsManagerTest, EventsReachTheLiveManagerAcrossReloadsWithLoadsFailuresAn
     EXPECT_EQ(ads_->HandlerCount(kind), 1u) << static_cast<int>(kind);
   EXPECT_EQ(ads_->bannerCount(), 1);
   EXPECT_EQ(CountEvents("video_ads_watch interstitial continue_play watched 1"), 1);
-  EXPECT_EQ(CountEvents("video_ads_available interstitial ad_on_replay success 1"), 3);
+  EXPECT_EQ(CountEvents("video_ads_available interstitial ad_on_replay success 1"), 4) << "one a run";
 }
 
-TEST_F(AdsManagerTest, TenRunsWithEveryLoadFailingKeepOneRetryLoopPerUnit) {
+TEST_F(AdsManagerTest, EveryRunReportsAndShowsTheBannerAndAsksForAnInterstitial) {
+  // Runs of different lengths, some ending while a load is on its way or an ad is ready.
+  Start();
+  const double lengths[6] = {1.0, 0.2, 2.5, 0.7, 0.1, 1.5};
+  for (std::size_t run = 0; run < 6; ++run) {
+    if (run > 0) Reload();
+    RunSeconds(lengths[run]);
+  }
+  RunSeconds(1.0);
+  EXPECT_EQ(CountEvents("video_ads_started banner game start 1"), 6);
+  EXPECT_EQ(log().Count("Loading intertitial..."), 6);
+  EXPECT_EQ(log().Count("Interstitial loaded"), 6);
+  EXPECT_EQ(CountEvents("video_ads_available interstitial ad_on_replay success 1"), 6);
+}
+
+TEST_F(AdsManagerTest, TenRunsWithEveryLoadFailingNeverHoldTwoRetriesOfOneUnit) {
   ads_->FailNextLoads(1000000);
   Start();
   const double lengths[10] = {0.3, 4.1, 1.7, 0.5, 6.2, 2.9, 0.1, 3.6, 5.0, 1.1};
-  int worst = 0;
+  std::size_t worst = 0;
+  auto measure = [&] {
+    const AdsManager* live = AdsManager::Live();
+    ASSERT_NE(live, nullptr);
+    worst = std::max({worst, scheduler().InvokeCount(*live, "LoadBanner"), scheduler().InvokeCount(*live, "LoadInterstitial")});
+  };
   for (double length : lengths) {
     for (int frame = 0; frame < static_cast<int>(length * 60.0); ++frame) {
       RunFrames(1);
-      worst = std::max({worst, Pending(Banner(), "LoadBanner"), Pending(Interstitial(), "LoadInterstitial")});
+      measure();
     }
     Reload();
-    worst = std::max({worst, Pending(Banner(), "LoadBanner"), Pending(Interstitial(), "LoadInterstitial")});
+    measure();
   }
-  EXPECT_EQ(worst, 1) << "never more than one load or retry pending for a unit";
+  EXPECT_EQ(worst, 1u) << "a retry asked for while one is pending is not added";
 
-  // Steady state: one failure every 3.5 s per unit (0.5 s load, 3 s wait), not a growing number.
+  // Steady state, once the last run's requests are answered: one failure every 3.5 s per
+  // unit (0.5 s load, 3 s wait), not a growing number.
+  RunSeconds(4.0);
   const int bannerBefore = CountEvents("video_ads_available banner game not_available 1");
   const int interstitialBefore = CountEvents("video_ads_available interstitial ad_on_replay not_available 1");
+  const int linesBefore = log().Count("Interstitial failed to load with error code: 204");
   RunSeconds(35.0);
   EXPECT_EQ(CountEvents("video_ads_available banner game not_available 1") - bannerBefore, 10);
   EXPECT_EQ(CountEvents("video_ads_available interstitial ad_on_replay not_available 1") - interstitialBefore, 10);
+  EXPECT_EQ(log().Count("Interstitial failed to load with error code: 204") - linesBefore, 10) << "each failure logged";
   EXPECT_EQ(ads_->HandlerCount(AdEventKind::InterstitialLoadFailed), 1u);
 }
 

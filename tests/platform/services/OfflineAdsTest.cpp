@@ -95,16 +95,25 @@ TEST_F(OfflineAdsTest, InjectedFailuresHitTheNextLoadsInOrderWithTheNoFillCode) 
   EXPECT_EQ(ads_.failLoads(), 0);
 }
 
-TEST_F(OfflineAdsTest, AnInterstitialLoadingOrReadyIsNotLoadedAgain) {
+TEST_F(OfflineAdsTest, EveryInterstitialRequestIsAnsweredOnceAlsoWhileOneIsLoadingOrReady) {
   Initialize();
   ads_.LoadInterstitial("i");
   ads_.LoadInterstitial("i");
-  EXPECT_EQ(ads_.LoadsInFlight("i"), 1);
+  EXPECT_EQ(ads_.LoadsInFlight("i"), 2) << "a request on its way does not swallow the next";
   ads_.Advance(0.5f);
+  EXPECT_EQ(Kinds(), (std::vector<AdEventKind>{AdEventKind::InterstitialLoaded, AdEventKind::InterstitialLoaded}));
+  events_.clear();
   ads_.LoadInterstitial("i");
-  EXPECT_EQ(ads_.LoadsInFlight("i"), 0);
+  ads_.Advance(0.5f);
+  EXPECT_EQ(Kinds(), std::vector<AdEventKind>{AdEventKind::InterstitialLoaded}) << "a ready ad answers loaded";
+  events_.clear();
+  // A request that fails while an ad is ready is answered as failed; the ready ad stays.
+  ads_.FailNextLoads(1);
+  ads_.LoadInterstitial("i");
+  ads_.Advance(0.5f);
+  EXPECT_EQ(Kinds(), std::vector<AdEventKind>{AdEventKind::InterstitialLoadFailed});
   EXPECT_TRUE(ads_.IsInterstitialReady("i"));
-  EXPECT_EQ(Kinds(), std::vector<AdEventKind>{AdEventKind::InterstitialLoaded});
+  EXPECT_EQ(ads_.LoadsInFlight("i"), 0);
 }
 
 TEST_F(OfflineAdsTest, TheHouseAdCoversTheScreenTakesThePointerAndClosesOnItsButton) {

@@ -78,7 +78,10 @@ TEST_F(SchedulerTest, CancelByNameDropsEveryPendingCallOfThatName) {
   Invoke(caller, "tapticRun", 0.3f);
   bool other = false;
   Invoke(caller, "other", 0.1f, [&] { other = true; });
+  EXPECT_EQ(scheduler().InvokeCount(*caller, "tapticRun"), 2u);
+  EXPECT_EQ(scheduler().InvokeCount(*caller, "other"), 1u);
   CancelInvoke(caller, "tapticRun");
+  EXPECT_EQ(scheduler().InvokeCount(*caller, "tapticRun"), 0u);
   EXPECT_FALSE(IsInvoking(caller, "tapticRun"));
   EXPECT_TRUE(IsInvoking(caller, "other"));
   RunFrames(30);
