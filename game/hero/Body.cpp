@@ -500,7 +500,7 @@ void Body::OnPixel(GameObject& cube) {
   const bool matches = box && rendBody && PaletteName(box) == PaletteName(rendBody.Get());
   if (matches) {
     if (!pixel->correct) {
-      if (MainController* mc = MainController::Instance()) mc->SetScore(mc->score() + 1);
+      if (MainController* mc = MainController::Instance()) mc->AddScore(1);
       counterWarning = 0.0f;
       isWarning = false;
       resetCounter = resetTime;

@@ -51,7 +51,7 @@ void Coin::OnTriggerEnter(platform::Collider& other) {
   if (!mc) {
     platform::Log("Coin on \"" + name() + "\": no run controller to count the coin");
   } else {
-    mc->SetCoin(mc->coin() + 1);
+    mc->AddCoin(1);
   }
   platform::Destroy(gameObject());
 }

@@ -1,5 +1,6 @@
 // The hero's contacts by tag: pads, cubes and bombs.
 
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -291,6 +292,13 @@ TEST_F(BodyContactTest, ACubeOfTheHerosColourScoresOnceAndIsListedEachTime) {
   EXPECT_FALSE(cube->isHit);
   Steps(1);
   EXPECT_TRUE(normalLook->activeSelf());
+}
+
+TEST_F(BodyContactTest, ACubeOnTheLargestScoreKeepsItThere) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  mc->SetScore(kMax);
+  Touch(MakeCube(palette[0].get())->gameObject());
+  EXPECT_EQ(mc->score(), kMax) << "held at the top, never wrapped to a negative score";
 }
 
 struct CubeCase {

@@ -1,6 +1,7 @@
 // Coins: the pick-up counts once, whoever else touches them; the set-up shift, the lock and the spin.
 
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -52,6 +53,15 @@ TEST_F(CoinTest, HeroPicksTheCoinUpOnceAndTheCoinIsGone) {
   EXPECT_TRUE(coin.IsEmpty());
   RunFrames(4);
   EXPECT_EQ(mc->coin(), 13);
+}
+
+TEST_F(CoinTest, ACoinOnTheLargestCountKeepsItThere) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  mc->SetCoin(kMax);
+  MakeCoin(Vec3(0.0f, 1.0f, 0.0f));
+  MakeHero(Vec3(0.0f, 0.0f, 0.0f), 0);
+  RunFrames(3);
+  EXPECT_EQ(mc->coin(), kMax) << "held at the top, never wrapped to a negative count";
 }
 
 TEST_F(CoinTest, EachOfSeveralCoinsCountsOnce) {
