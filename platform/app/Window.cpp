@@ -45,6 +45,15 @@ struct Window::Impl {
   }
 };
 
+KeyControls ReadKeyControls(const unsigned char* keys) {
+  KeyControls controls;
+  if (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]) controls.steer -= 1.0f;
+  if (keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]) controls.steer += 1.0f;
+  controls.press = keys[SDL_SCANCODE_SPACE] || keys[SDL_SCANCODE_RETURN] || keys[SDL_SCANCODE_KP_ENTER] ||
+                   keys[SDL_SCANCODE_UP];
+  return controls;
+}
+
 std::unique_ptr<Window> Window::Create(const std::string& title, int width, int height, std::string* error) {
   auto fail = [error](const std::string& why) -> std::unique_ptr<Window> {
     if (error) *error = why;
@@ -156,16 +165,13 @@ WindowRequests Window::PollEvents(PointerInput& pointer, double dt) {
   }
 
   // The arrow keys and the left stick steer as a drag from the lower middle of the screen.
-  const Uint8* keys = SDL_GetKeyboardState(nullptr);
-  float steer = 0.0f;
-  if (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]) steer -= 1.0f;
-  if (keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]) steer += 1.0f;
+  const KeyControls held = ReadKeyControls(SDL_GetKeyboardState(nullptr));
+  float steer = held.steer;
   if (impl.pad) {
     const float stick = static_cast<float>(SDL_GameControllerGetAxis(impl.pad, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.0f;
     if (std::fabs(stick) > 0.2f) steer += stick;
   }
-  const bool pressed = keys[SDL_SCANCODE_SPACE] || keys[SDL_SCANCODE_UP] ||
-                       (impl.pad && SDL_GameControllerGetButton(impl.pad, SDL_CONTROLLER_BUTTON_A));
+  const bool pressed = held.press || (impl.pad && SDL_GameControllerGetButton(impl.pad, SDL_CONTROLLER_BUTTON_A));
   const float w = static_cast<float>(Screen::width());
   if ((steer != 0.0f || pressed) && impl.holder == Impl::Holder::None) {
     impl.holder = Impl::Holder::Keys;

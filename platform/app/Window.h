@@ -19,9 +19,19 @@ struct WindowRequests {
   bool focusGained = false;
 };
 
+/// What the held keys ask of the pointer.
+struct KeyControls {
+  float steer = 0.0f;  ///< sideways drag, -1 (left arrow or A) .. 1 (right arrow or D)
+  bool press = false;  ///< Space, Enter (either) or the up arrow: a press of the pointer
+};
+
+/// Reads the keys that drive the pointer from `keys`, the keyboard's state indexed by SDL
+/// scancode (as SDL_GetKeyboardState gives it; SDL_NUM_SCANCODES entries, non-zero: held).
+KeyControls ReadKeyControls(const unsigned char* keys);
+
 /// A resizable, HiDPI-aware window with a GL context and vsync. The mouse's left button and
-/// the first touch finger are the pointer; the arrow keys and a gamepad's left stick drag it
-/// too (after `EnableGamepads`). Positions go to the engine in drawable pixels with the origin at the bottom left.
+/// the first touch finger are the pointer; the keys of `ReadKeyControls` and a gamepad's left
+/// stick and A button drag and press it too (after `EnableGamepads`). Positions go to the engine in drawable pixels with the origin at the bottom left.
 class Window {
  public:
   /// Opens a window of `width` x `height` points titled `title`, not yet shown, with its GL
