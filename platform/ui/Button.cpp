@@ -1,6 +1,9 @@
 #include "platform/ui/Button.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/EventSystem.h"
 
 namespace platform {
 
@@ -40,6 +43,9 @@ void Button::Click() {
   // The action may deactivate or destroy this button (a panel closing); what is left to do
   // only needs the listeners, copied before the calls start.
   const ClickEvent listeners = onClick;
+  if (Scene* scene = gameObject()->scene(); scene && scene->engine()) {
+    if (EventSystem* events = scene->engine()->GetSystem<EventSystem>()) events->NotifyClick(*this);
+  }
   CallAction();
   listeners.Invoke();
 }

@@ -87,6 +87,24 @@ void EventSystem::OnUpdateBegin() {
   if (pressed == over) pressed->Click();
 }
 
+int EventSystem::AddClickObserver(std::function<void(Button&)> observer) {
+  const int key = nextObserverKey_++;
+  clickObservers_.emplace_back(key, std::move(observer));
+  return key;
+}
+
+void EventSystem::RemoveClickObserver(int key) {
+  std::erase_if(clickObservers_, [key](const auto& entry) { return entry.first == key; });
+}
+
+void EventSystem::NotifyClick(Button& button) {
+  // An observer may add or remove observers: the calls go to those there when the click came.
+  const auto observers = clickObservers_;
+  for (const auto& entry : observers) {
+    if (entry.second) entry.second(button);
+  }
+}
+
 void EventSystem::OnSceneUnloading() {
   if (Button* pressed = pressed_.Get()) pressed->SetPressed(false, false);
   pressed_.Reset();

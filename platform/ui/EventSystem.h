@@ -1,6 +1,10 @@
 #pragma once
 // Routes the pointer to the user interface: hit-testing and button clicks.
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "platform/core/Engine.h"
 #include "platform/math/Types.h"
 
@@ -38,14 +42,27 @@ class EventSystem : public EngineSystem {
   /// The button holding the current press, or null.
   Button* pressedButton() const;
 
+  /// Calls `observer` with every button of this engine that is clicked (by the pointer or
+  /// by `Button::Click`), just before the click's action: one place to follow every button
+  /// (the click sound) without a listener on each. Returns the key that removes it.
+  int AddClickObserver(std::function<void(Button&)> observer);
+  /// Stops calling the observer added under `key` (an unknown key does nothing).
+  void RemoveClickObserver(int key);
+
   /// Routes this frame's pointer edges (before the components' Update).
   void OnUpdateBegin() override;
   /// Drops a press in progress.
   void OnSceneUnloading() override;
 
  private:
+  friend class Button;
+  // Called by a click that goes through, before its action.
+  void NotifyClick(Button& button);
+
   Engine& engine_;
   Ref<Button> pressed_;
+  std::vector<std::pair<int, std::function<void(Button&)>>> clickObservers_;
+  int nextObserverKey_ = 1;
 };
 
 }  // namespace platform

@@ -161,6 +161,27 @@ TEST_F(ButtonTest, TheActionRunsOncePerClickOnTheNamedComponentBeforeTheListener
   EXPECT_EQ(log().Count("Button \"PlayBtn\": no action OnClickPlayBtn on Transform of \"HomePanel\""), 1);
 }
 
+TEST_F(ButtonTest, ClickObserversSeeEveryClickBeforeItsActionUntilRemoved) {
+  std::vector<std::string> seen;
+  EventSystem& events = EventSystem::Of(engine());
+  const int key = events.AddClickObserver(
+      [&](Button& b) { seen.push_back(b.name() + " plays=" + std::to_string(controller->plays)); });
+  ClickAt(kInside);
+  button->Click();            // a click made by code is a click too
+  Down(kInside);
+  Up(kOutside);               // not a click
+  button->SetInteractable(false);
+  button->Click();            // refused: not seen
+  button->SetInteractable(true);
+  EXPECT_THAT(seen, ::testing::ElementsAre("PlayBtn plays=0", "PlayBtn plays=1"));
+
+  events.RemoveClickObserver(key);
+  events.RemoveClickObserver(key + 100);  // unknown: nothing
+  ClickAt(kInside);
+  EXPECT_EQ(seen.size(), 2u);
+  EXPECT_EQ(controller->plays, 3);
+}
+
 TEST_F(ButtonTest, AnUnknownActionIsLoggedOncePerClickAndTheListenersStillRun) {
   button->action = "OnClickPlay";
   ClickAt(kInside);
