@@ -14,6 +14,8 @@
 #include "platform/app/PreferenceKeeper.h"
 #include "platform/app/StateHash.h"
 #include "platform/app/Window.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JoiningThread.h"
 #include "platform/core/Log.h"
@@ -146,6 +148,7 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
   const SteadyClock::time_point wallStart = SteadyClock::now();
   // Every service installed below is removed again, in reverse order, however this ends.
   const ServiceOwner::Scope services = ServiceOwner::Process().Begin();
+  Audio::Get().Reset();  // a second run in one process starts from the defaults too
   if (options.logFile && !LogSinks::SetFile(*options.logFile)) return 1;
 
   // Every file the options name is read and checked before anything is written: a start that
@@ -317,6 +320,9 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
   FramePacer pacer;
   SimulatedClock simulated;
   bool firstDrawn = false;
+  // The sounds are made on a thread of their own after the first frame; the device opens
+  // once they are (until then the game's sounds are dropped, its music waits).
+  std::optional<AudioOutput> sound;
   double lastDt = simulated.frameSeconds();
   auto saveScreenshot = [&](const std::string& path) {
     std::string why;
@@ -343,6 +349,7 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
       // A pause is a moment when nothing is played: the store folds its log in then.
       if (paused && !wasPaused) PlayerPrefs::Checkpoint();
       Time::SetTimeScale(paused ? 0.0f : 1.0f);
+      Audio::Get().SetPaused(paused);
       if (requests.screenshot) {
         const std::string path = "tintrail-" + std::to_string(static_cast<long long>(SecondsSinceProcessStart() * 1000)) + ".png";
         saveScreenshot(path);
@@ -365,7 +372,9 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
         // What the first frame does not need waits until it is shown.
         window->EnableGamepads();
         SavePrograms(*renderer);
+        sound.emplace();
       }
+      if (sound && !sound->opened() && sound->ready()) sound->Open();
     }
     if (hooks.afterFrame) run.results = hooks.afterFrame(engine);
     if (engine.isQuitting()) break;

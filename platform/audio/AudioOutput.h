@@ -1,0 +1,45 @@
+#pragma once
+// The sound of a run with a window: the sounds are synthesised on a thread of their own,
+// so they cost the frames nothing, and the device opens once they are made.
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/audio/AudioDevice.h"
+
+namespace platform {
+
+/// Made once a run has a window (headless runs make none, and so open no device). Where
+/// threads are missing (a browser build without them) the sounds are made in `Open`.
+class AudioOutput {
+ public:
+  /// Starts synthesising the sounds.
+  AudioOutput();
+  /// Waits for the synthesis; closes the device if open.
+  ~AudioOutput();
+  AudioOutput(const AudioOutput&) = delete;
+  AudioOutput& operator=(const AudioOutput&) = delete;
+
+  /// True once the sounds are made (`Open` will not wait).
+  bool ready() const { return ready_.load(std::memory_order_acquire); }
+  /// Opens the audio device with the sounds (waiting for them if they are not made yet)
+  /// and logs "Audio: <driver>, 48000 Hz stereo" or "Audio: silent (<why>)". Only the first
+  /// call does anything; later ones return what it returned. True when a device plays.
+  /// From the game's thread: the window's loop once `ready()`, or a browser's first touch.
+  bool Open();
+  /// True once `Open` was called.
+  bool opened() const { return opened_; }
+  /// The open device, or null.
+  const AudioDevice* device() const { return device_.get(); }
+
+ private:
+  std::shared_ptr<SoundBank> bank_;
+  std::thread synthesis_;
+  std::atomic<bool> ready_{false};
+  std::unique_ptr<AudioDevice> device_;
+  bool opened_ = false;
+};
+
+}  // namespace platform
