@@ -10,6 +10,7 @@
 #include "game/hero/FeverLook.h"
 #include "game/hero/Follow.h"
 #include "game/hero/HeroDestroy.h"
+#include "game/hero/HeroSounds.h"
 #include "game/hero/Indicator.h"
 #include "game/hero/JumpPS.h"
 #include "game/hero/Leg.h"
@@ -24,6 +25,7 @@ void Register(platform::Registry& registry) {
   registry.Add<Follow>("Follow");
   registry.Add<Indicator>("Indicator");
   registry.Add<Body>("Body");
+  registry.Add<HeroSounds>("HeroSounds");
   registry.Add<Leg>("Leg");
   registry.Add<CameraFollow>("CameraFollow");
   registry.Add<FeverLook>("FeverLook");
