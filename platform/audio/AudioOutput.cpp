@@ -3,32 +3,25 @@
 #include "platform/core/Log.h"
 
 namespace platform {
-namespace {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kThreads = false;
-#else
-constexpr bool kThreads = true;
-#endif
-}  // namespace
 
 AudioOutput::AudioOutput() : bank_(std::make_shared<SoundBank>()) {
-  if constexpr (kThreads) {
-    synthesis_ = std::thread([this] {
-      *bank_ = SoundBank::Synthesise();
-      ready_.store(true, std::memory_order_release);
-    });
-  }
+  // Without threads the work would run here and now: it waits for `Open` instead.
+  if (!JoiningThread::HasThreads()) return;
+  synthesis_ = std::make_unique<JoiningThread>([this] {
+    *bank_ = SoundBank::Synthesise();
+    ready_.store(true, std::memory_order_release);
+  });
 }
 
 AudioOutput::~AudioOutput() {
   device_.reset();
-  if (synthesis_.joinable()) synthesis_.join();
+  synthesis_.reset();  // joins
 }
 
 bool AudioOutput::Open() {
   if (opened_) return device_ != nullptr;
   opened_ = true;
-  if (synthesis_.joinable()) synthesis_.join();
+  if (synthesis_) synthesis_->Join();
   if (!ready()) {
     *bank_ = SoundBank::Synthesise();
     ready_.store(true, std::memory_order_release);

@@ -5,14 +5,15 @@
 #include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/core/JoiningThread.h"
 
 namespace platform {
 
 /// Made once a run has a window (headless runs make none, and so open no device). Where
-/// threads are missing (a browser build without them) the sounds are made in `Open`.
+/// threads are missing (a browser build without them) the sounds are made in `Open`, which
+/// such a build calls at the player's first touch.
 class AudioOutput {
  public:
   /// Starts synthesising the sounds.
@@ -36,7 +37,7 @@ class AudioOutput {
 
  private:
   std::shared_ptr<SoundBank> bank_;
-  std::thread synthesis_;
+  std::unique_ptr<JoiningThread> synthesis_;
   std::atomic<bool> ready_{false};
   std::unique_ptr<AudioDevice> device_;
   bool opened_ = false;
