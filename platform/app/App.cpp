@@ -103,6 +103,14 @@ void PaintTimedNotices(const Engine& engine, DrawList2D& list) {
   notices->Paint(list, NoticeKind::Timed, LayoutRect{{w * 0.04f, h * 0.5f}, {w * 0.96f, h * 0.93f}}, NoticePixels());
 }
 
+#if defined(__EMSCRIPTEN__)
+// In the browser the window is the page's canvas, there for a headless run too: it shows one
+// of the frames each callback runs.
+constexpr bool kWindowAlways = true;
+#else
+constexpr bool kWindowAlways = false;
+#endif
+
 // Frames a headless `--runs` run waits for each result: ten minutes at 60 frames a second.
 constexpr long long kHeadlessFramesPerResult = 10LL * 60 * 60;
 
@@ -142,22 +150,75 @@ std::string SummaryJson(const RunState& run, double wallSeconds, const std::vect
   return out + tail;
 }
 
-}  // namespace
+// One run of the program, from its start to its summary. Everything the frame loop touches
+// lives here, on the heap, so that the loop can be a plain loop (the desktop) or the
+// browser's per-frame callback, which returns to the page between frames.
+class Session {
+ public:
+  Session(const AppOptions& options, const GameHooks& hooks)
+      : options_(options), hooks_(hooks), services_(ServiceOwner::Process().Begin()) {}
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
-int RunApp(const AppOptions& options, const GameHooks& hooks) {
-  const SteadyClock::time_point wallStart = SteadyClock::now();
+  /// Everything before the first frame: the exit code of a start that is refused, else none.
+  std::optional<int> Start();
+  /// One frame; `realDt` is the frame's real length in seconds where the caller paces the
+  /// frames (the browser), else a window run paces itself. True when the run is over: the
+  /// end of the run (screenshot, recording, summary) has been done and `exitCode()` holds.
+  bool Step(std::optional<double> realDt = std::nullopt);
+  int exitCode() const { return exitCode_; }
+  /// True for a run on the simulated clock (`--headless`).
+  bool headless() const { return options_.headless; }
+
+ private:
+  void Finish();
+  void SaveScreenshot(const std::string& path);
+
+  const AppOptions options_;
+  const GameHooks hooks_;
+  const SteadyClock::time_point wallStart_ = SteadyClock::now();
   // Every service installed below is removed again, in reverse order, however this ends.
-  const ServiceOwner::Scope services = ServiceOwner::Process().Begin();
+  const ServiceOwner::Scope services_;
+  std::optional<Timeline> timeline_;
+  BuildSettings settings_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<AssetStore> assets_;
+  std::optional<PreferenceStore> prefs_;
+  PointerInput* pointer_ = nullptr;
+  RenderSystem* render_ = nullptr;
+  bool paused_ = false;
+  bool pausedByFocus_ = false;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<OffscreenContext> offscreen_;
+  std::unique_ptr<GlRenderer> renderer_;
+
+  RunState run_;
+  // A headless run that counts results has no window to close: when the results do not come
+  // (a game that cannot end a level), it stops after ten simulated minutes a result.
+  std::optional<long long> resultsDueBy_;
+  bool missedResults_ = false;
+  FramePacer pacer_;
+  SimulatedClock simulated_;
+  bool firstDrawn_ = false;
+  // The sounds are made on a thread of their own after the first frame; the device opens
+  // once they are (until then the game's sounds are dropped, its music waits).
+  std::optional<AudioOutput> sound_;
+  double lastDt_ = simulated_.frameSeconds();
+  int exitCode_ = 0;
+};
+
+std::optional<int> Session::Start() {
+  const AppOptions& options = options_;
+  const GameHooks& hooks = hooks_;
   Audio::Get().Reset();  // a second run in one process starts from the defaults too
   if (options.logFile && !LogSinks::SetFile(*options.logFile)) return 1;
 
   // Every file the options name is read and checked before anything is written: a start that
   // is refused leaves the preference store (and the data directory) exactly as it was.
   std::string error;
-  std::optional<Timeline> timeline;
   if (options.input) {
-    timeline = Timeline::Load(*options.input, error);
-    if (!timeline) {
+    timeline_ = Timeline::Load(*options.input, error);
+    if (!timeline_) {
       Fail(error);
       return 2;
     }
@@ -168,7 +229,6 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
     Fail("assets folder \"" + assetsPath.generic_string() + "\" does not exist or is not a folder");
     return 2;
   }
-  BuildSettings settings;
   const std::filesystem::path settingsPath =
       options.settings ? std::filesystem::path(*options.settings) : assetsPath / "settings/build.json";
   {
@@ -179,7 +239,7 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
       // A file the command line names that is no file is a bad command line.
       return options.settings ? 2 : 1;
     }
-    if (!ParseBuildSettings(text, settingsPath, settings, error)) {
+    if (!ParseBuildSettings(text, settingsPath, settings_, error)) {
       Fail(error);
       return 1;
     }
@@ -187,7 +247,8 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
 
   Screen::SetSize(options.width, options.height);
   const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
-  Engine engine(EngineOptions{seed});
+  engine_ = std::make_unique<Engine>(EngineOptions{seed});
+  Engine& engine = *engine_;
   RegisterEngineTypes(engine.registry());
   if (hooks.registerTypes) hooks.registerTypes(engine.registry());
 
@@ -197,16 +258,13 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
   // the services, load the scene and start its components (the level is assembled then, so
   // the first frame only draws). It also unpacks the fonts. Meanwhile this thread only makes
   // the window and the renderer, which touch no engine state; the start-up thread uses the
-  // engine's registry, complete by now.
+  // engine's registry, complete by now. (A build without threads does the start-up work
+  // first, in place.)
   enum class Start { AssetsBroken, NoScene, Ready };
   Start start = Start::AssetsBroken;
-  AssetStore assets(engine.registry(), assetsPath);
+  assets_ = std::make_unique<AssetStore>(engine.registry(), assetsPath);
+  AssetStore& assets = *assets_;
   std::string assetsError;
-  std::optional<PreferenceStore> prefs;
-  PointerInput* pointer = nullptr;
-  RenderSystem* render = nullptr;
-  bool paused = false;
-  bool pausedByFocus = false;
   JoiningThread startUp([&] {
     Font::LoadBuiltIns();
     if (!assets.Load(assetsError)) return;
@@ -216,63 +274,61 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
     }
     Resources::SetStore(&assets);
     engine.SetSceneSource(&assets);
-    prefs.emplace(PreferenceStore::OpenDefault(options.dataDir));
-    PlayerPrefs::SetStore(&*prefs);
+    prefs_.emplace(PreferenceStore::OpenDefault(options.dataDir));
+    PlayerPrefs::SetStore(&*prefs_);
     const DataDirectory dataDir = ResolveDataDirectory(options.dataDir);
     OfflineServicesConfig serviceConfig;
-    serviceConfig.settings = settings;
+    serviceConfig.settings = settings_;
     serviceConfig.analyticsFile = dataDir.IsUsable() ? dataDir.path / "analytics.jsonl" : std::filesystem::path();
     serviceConfig.ads.failLoads = options.adsFail;
     // Nobody presses the house ad's close button in a headless or autoplayed run.
     if (options.headless || options.autoplay) serviceConfig.ads.autoCloseSeconds = kHouseAdSecondsUnattended;
-    services.owner().InstallOffline(serviceConfig);
+    services_.owner().InstallOffline(serviceConfig);
 
-    pointer = &PointerInput::Of(engine);
+    pointer_ = &PointerInput::Of(engine);
     Scheduler::Of(engine);
     EventSystem::Of(engine);
     PreferenceKeeper::Of(engine);  // a checkpoint at every scene load, the store's notice on screen
-    render = &RenderSystem::Of(engine);
-    render->AddUiPainter([&engine](DrawList2D& list) { PaintCanvases(engine, list); });
-    services.owner().Attach(engine);  // ads over the game, under the pause veil
-    render->AddUiPainter([&paused, &engine](DrawList2D& list) {
-      if (paused) PaintPauseOverlay(engine, list);
-      PaintTimedNotices(engine, list);
+    render_ = &RenderSystem::Of(engine);
+    render_->AddUiPainter([&engine](DrawList2D& list) { PaintCanvases(engine, list); });
+    services_.owner().Attach(engine);  // ads over the game, under the pause veil
+    render_->AddUiPainter([this](DrawList2D& list) {
+      if (paused_) PaintPauseOverlay(*engine_, list);
+      PaintTimedNotices(*engine_, list);
     });
-    if (timeline) pointer->AddSource(std::make_unique<TimelineSource>(std::move(*timeline)));
-    if (options.record) pointer->StartRecording();
+    if (timeline_) pointer_->AddSource(std::make_unique<TimelineSource>(std::move(*timeline_)));
+    if (options.record) pointer_->StartRecording();
     if (!engine.LoadSceneNow(options.scene)) {
       start = Start::NoScene;
       return;
     }
     if (options.autoplay && hooks.makeBot) {
-      if (auto bot = hooks.makeBot(engine)) pointer->AddSource(std::move(bot));
+      if (auto bot = hooks.makeBot(engine)) pointer_->AddSource(std::move(bot));
     }
     if (hooks.started) hooks.started(engine);
     engine.StartPending();
     start = Start::Ready;
   });
 
-  // Drawing: a window, or offscreen for a headless screenshot, or nothing.
-  std::unique_ptr<Window> window;
-  std::unique_ptr<OffscreenContext> offscreen;
-  std::unique_ptr<GlRenderer> renderer;
-  if (!options.headless) {
-    window = Window::Create("Tintrail", options.width, options.height, &error);
-    if (!window) {
+  // Drawing: a window, or offscreen for a headless screenshot, or nothing. In the browser the
+  // window is the page's canvas, there for a headless run too.
+  if (!options.headless || kWindowAlways) {
+    window_ = Window::Create("Tintrail", options.width, options.height, &error);
+    if (!window_) {
       Fail(error + " (try --headless)");
       return 1;
     }
   } else if (options.screenshot) {
-    offscreen = OffscreenContext::Create(options.width, options.height, &error);
-    if (!offscreen) {
+    offscreen_ = OffscreenContext::Create(options.width, options.height, &error);
+    if (!offscreen_) {
       Fail("cannot render the screenshot: " + error);
       return 1;
     }
   }
-  if (window || offscreen) {
+  if (window_ || offscreen_) {
     // The cache is only read here; it is written once the start is under way.
-    renderer = GlRenderer::Create(&error, ProgramCachePath(options));
-    if (!renderer) {
+    renderer_ = GlRenderer::Create(&error, ProgramCachePath(options));
+    if (!renderer_) {
       Fail(error);
       return 1;
     }
@@ -283,15 +339,15 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
   // the window as soon as it opens rather than after the level is built. Its time is logged
   // once the start is known to go on (a refused start prints its one message only).
   std::string launchShownMs;
-  if (window) {
-    window->Show();
+  if (window_) {
+    window_->Show();
     RenderFrame launch;
-    launch.width = window->drawableWidth();
-    launch.height = window->drawableHeight();
+    launch.width = window_->drawableWidth();
+    launch.height = window_->drawableHeight();
     launch.emptyColor = kLaunchColor;
     RenderStats stats;
-    renderer->Draw(launch, stats);
-    window->Swap();
+    renderer_->Draw(launch, stats);
+    window_->Swap();
     launchShownMs = MillisecondsSinceStart();
   }
 
@@ -305,111 +361,122 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
     return 1;
   }
   // A headless run draws only its last frame.
-  if (window) {
-    render->SetBackend(renderer.get());
+  if (window_ && !options.headless) {
+    render_->SetBackend(renderer_.get());
     Log("First frame drawn " + launchShownMs + " ms after start");
   }
 
-  RunState run;
-  // A headless run that counts results has no window to close: when the results do not come
-  // (a game that cannot end a level), it stops after ten simulated minutes a result.
-  std::optional<long long> resultsDueBy;
   if (options.headless && options.runs && !options.frames)
-    resultsDueBy = static_cast<long long>(*options.runs) * kHeadlessFramesPerResult;
-  bool missedResults = false;
-  FramePacer pacer;
-  SimulatedClock simulated;
-  bool firstDrawn = false;
-  // The sounds are made on a thread of their own after the first frame; the device opens
-  // once they are (until then the game's sounds are dropped, its music waits).
-  std::optional<AudioOutput> sound;
-  double lastDt = simulated.frameSeconds();
-  auto saveScreenshot = [&](const std::string& path) {
-    std::string why;
-    const int w = window ? window->drawableWidth() : offscreen->width();
-    const int h = window ? window->drawableHeight() : offscreen->height();
-    if (renderer->SaveScreenshot(path, w, h, &why)) Log("Screenshot: " + path);
-    else Fail("cannot write the screenshot " + path + ": " + why);
-  };
+    resultsDueBy_ = static_cast<long long>(*options.runs) * kHeadlessFramesPerResult;
+  return std::nullopt;
+}
 
-  for (;;) {
-    const bool lastFrame = options.frames && run.frames + 1 >= *options.frames;
-    double dt = simulated.frameSeconds();
-    if (window) {
-      const WindowRequests requests = window->PollEvents(*pointer, lastDt);
-      const bool wasPaused = paused;
-      if (requests.quit) break;
-      if (requests.togglePause) {
-        paused = !paused;
-        pausedByFocus = false;
-      }
-      // A player who looks away finds the game paused; the bot plays on in the background.
-      if (requests.focusLost && !paused && !options.autoplay) paused = pausedByFocus = true;
-      if (requests.focusGained && pausedByFocus) paused = pausedByFocus = false;
-      // A pause is a moment when nothing is played: the store folds its log in then.
-      if (paused && !wasPaused) PlayerPrefs::Checkpoint();
-      Time::SetTimeScale(paused ? 0.0f : 1.0f);
-      Audio::Get().SetPaused(paused);
-      if (requests.screenshot) {
-        const std::string path = "tintrail-" + std::to_string(static_cast<long long>(SecondsSinceProcessStart() * 1000)) + ".png";
-        saveScreenshot(path);
-      }
+void Session::SaveScreenshot(const std::string& path) {
+  std::string why;
+  const int w = window_ ? window_->drawableWidth() : offscreen_->width();
+  const int h = window_ ? window_->drawableHeight() : offscreen_->height();
+  if (renderer_->SaveScreenshot(path, w, h, &why)) Log("Screenshot: " + path);
+  else Fail("cannot write the screenshot " + path + ": " + why);
+}
+
+bool Session::Step(std::optional<double> realDt) {
+  const AppOptions& options = options_;
+  Engine& engine = *engine_;
+  const bool lastFrame = options.frames && run_.frames + 1 >= *options.frames;
+  double dt = simulated_.frameSeconds();
+  if (window_) {
+    const WindowRequests requests = window_->PollEvents(*pointer_, lastDt_);
+    const bool wasPaused = paused_;
+    if (requests.quit) {
+      Finish();
+      return true;
+    }
+    if (requests.togglePause) {
+      paused_ = !paused_;
+      pausedByFocus_ = false;
+    }
+    // A player who looks away finds the game paused; the bot plays on in the background.
+    if (requests.focusLost && !paused_ && !options.autoplay) paused_ = pausedByFocus_ = true;
+    if (requests.focusGained && pausedByFocus_) paused_ = pausedByFocus_ = false;
+    // A pause is a moment when nothing is played: the store folds its log in then.
+    if (paused_ && !wasPaused) PlayerPrefs::Checkpoint();
+    Time::SetTimeScale(paused_ ? 0.0f : 1.0f);
+    Audio::Get().SetPaused(paused_);
+    if (requests.screenshot) {
+      const std::string path = "tintrail-" + std::to_string(static_cast<long long>(SecondsSinceProcessStart() * 1000)) + ".png";
+      SaveScreenshot(path);
+    }
+    if (!options.headless) {
       // Without vsync and without a rate asked for, 60 frames per second rather than a spin.
-      const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : window->vsync() ? -1 : 60;
-      dt = pacer.NextFrame(fps);
-      lastDt = dt;
-    } else if (offscreen && lastFrame) {
-      render->SetBackend(renderer.get());
+      const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : window_->vsync() ? -1 : 60;
+      dt = realDt ? *realDt : pacer_.NextFrame(fps);
+      lastDt_ = dt;
     }
-    engine.RunFrame(dt);
-    ++run.frames;
-    run.simSeconds += engine.clock().deltaTime;
-    if (window) {
-      window->Swap();
-      if (!firstDrawn) {
-        firstDrawn = true;
-        Log("The game's first frame drawn " + MillisecondsSinceStart() + " ms after start");
-        // What the first frame does not need waits until it is shown.
-        window->EnableGamepads();
-        SavePrograms(*renderer);
-        sound.emplace();
-      }
-      if (sound && !sound->opened() && sound->ready()) sound->Open();
-    }
-    if (hooks.afterFrame) run.results = hooks.afterFrame(engine);
-    if (engine.isQuitting()) break;
-    if (lastFrame) break;
-    if (options.runs && run.results >= *options.runs) break;
-    if (resultsDueBy && run.frames >= *resultsDueBy) {
-      Log("Stopped after " + std::to_string(run.frames) + " frames with " + std::to_string(run.results) + " of the " +
-          std::to_string(*options.runs) + " results asked for");
-      missedResults = true;
-      break;
-    }
+  } else if (offscreen_ && lastFrame) {
+    render_->SetBackend(renderer_.get());
   }
+  engine.RunFrame(dt);
+  ++run_.frames;
+  run_.simSeconds += engine.clock().deltaTime;
+  if (window_ && !options.headless) {
+    window_->Swap();
+    if (!firstDrawn_) {
+      firstDrawn_ = true;
+      Log("The game's first frame drawn " + MillisecondsSinceStart() + " ms after start");
+      // What the first frame does not need waits until it is shown.
+      window_->EnableGamepads();
+      SavePrograms(*renderer_);
+      sound_.emplace();
+    }
+    if (sound_ && !sound_->opened() && sound_->ready()) sound_->Open();
+  }
+  if (hooks_.afterFrame) run_.results = hooks_.afterFrame(engine);
+  bool over = engine.isQuitting() || lastFrame || (options.runs && run_.results >= *options.runs);
+  if (!over && resultsDueBy_ && run_.frames >= *resultsDueBy_) {
+    Log("Stopped after " + std::to_string(run_.frames) + " frames with " + std::to_string(run_.results) + " of the " +
+        std::to_string(*options.runs) + " results asked for");
+    missedResults_ = true;
+    over = true;
+  }
+  if (over) Finish();
+  return over;
+}
 
-  if (options.screenshot && renderer) saveScreenshot(*options.screenshot);
-  if (renderer) SavePrograms(*renderer);
-  if (options.record && pointer->recorded()) {
+void Session::Finish() {
+  const AppOptions& options = options_;
+  Engine& engine = *engine_;
+  if (options.screenshot && renderer_) SaveScreenshot(*options.screenshot);
+  if (renderer_) SavePrograms(*renderer_);
+  if (options.record && pointer_->recorded()) {
     std::ofstream out(*options.record, std::ios::binary);
-    out << pointer->recorded()->ToText();
+    out << pointer_->recorded()->ToText();
     if (!out) Fail("cannot write the recording " + *options.record);
   }
   // The summary reads the game before quitting clears what a quit clears.
-  const std::vector<std::string> gameFields = hooks.summaryFields ? hooks.summaryFields(engine) : std::vector<std::string>{};
+  const std::vector<std::string> gameFields = hooks_.summaryFields ? hooks_.summaryFields(engine) : std::vector<std::string>{};
   StateHash state;
   state.AddScene(engine.scene());
-  if (hooks.hashProgress) hooks.hashProgress(state);
+  if (hooks_.hashProgress) hooks_.hashProgress(state);
   if (!engine.isQuitting()) engine.Quit();
   PlayerPrefs::Checkpoint();
   AnalyticsService::Get().SendBuffer();
-  if (options.summary) std::cout << SummaryJson(run, SecondsSince(wallStart), gameFields, state) << std::endl;
+  if (options.summary) std::cout << SummaryJson(run_, SecondsSince(wallStart_), gameFields, state) << std::endl;
 
-  render->SetBackend(nullptr);
-  renderer.reset();
+  render_->SetBackend(nullptr);
+  renderer_.reset();
   PlayerPrefs::SetStore(nullptr);
   Resources::SetStore(nullptr);
-  return missedResults ? 1 : 0;
+  exitCode_ = missedResults_ ? 1 : 0;
+}
+
+}  // namespace
+
+int RunApp(const AppOptions& options, const GameHooks& hooks) {
+  auto session = std::make_unique<Session>(options, hooks);
+  if (const std::optional<int> refused = session->Start()) return *refused;
+  while (!session->Step()) {
+  }
+  return session->exitCode();
 }
 
 int Main(int argc, char** argv, const GameHooks& hooks) {
