@@ -1,6 +1,7 @@
 // The music loop: twelve bars of four chords played three times, a pad under a light bass
-// and an arpeggio, all in the scale of the effects. Each distinct note is synthesised once
-// and copied to every place it sounds, which keeps the start-up cost to a few milliseconds.
+// and an arpeggio, all in the scale of the effects. The pad's four bars are made once and
+// each distinct pluck once, then copied to every place they sound: a few tens of
+// milliseconds, and little memory beyond the loop itself.
 
 #include <algorithm>
 #include <array>
@@ -98,6 +99,8 @@ class Loop {
       if (++f == frames) f = 0;
     }
   }
+  // The whole of `other` (a shorter loop) from `at` seconds.
+  void AddLoop(double at, const Loop& other) { AddStereo(at, other.mix_, 1.0f); }
   MusicBuffer Finish() const {
     float largest = 0.0f;
     for (float s : mix_) largest = std::max(largest, std::abs(s));
@@ -127,11 +130,14 @@ const T& Cached(std::array<T, 128>& cache, int note, Make&& make) {
 
 MusicBuffer SoundBank::SynthesiseMusic() {
   Loop loop(Frames(kBar * kMusicBars));
-  std::array<Stereo, 128> pads;
-  std::array<Stereo, kChords.size()> chordPads;  // the four notes of each chord together
+  // The pad is the same each pass: four bars of it, wrapping as the loop does, are made once
+  // and laid down three times.
+  Loop pads(Frames(kBar * static_cast<double>(kChords.size())));
+  for (std::size_t c = 0; c < kChords.size(); ++c)
+    for (int note : kChords[c].notes) pads.AddStereo(static_cast<double>(c) * kBar, PadNote(note), 0.22f);
+  for (int bar = 0; bar < kMusicBars; bar += static_cast<int>(kChords.size())) loop.AddLoop(bar * kBar, pads);
   std::array<std::vector<float>, 128> arps;
   std::array<std::vector<float>, 128> basses;
-  const auto pad = [](int n) { return PadNote(n); };
   const auto arp = [](int n) { return Pluck(n, 0.14, 0.45, 0.3f); };
   const auto bass = [](int n) { return Pluck(n, 0.35, 1.2, 0.5f); };
 
@@ -139,15 +145,6 @@ MusicBuffer SoundBank::SynthesiseMusic() {
     const Chord& chord = kChords[static_cast<std::size_t>(bar) % kChords.size()];
     const int pass = bar / static_cast<int>(kChords.size());  // 0, 1, 2: the loop builds up
     const double start = bar * kBar;
-    Stereo& chordPad = chordPads[static_cast<std::size_t>(bar) % kChords.size()];
-    if (chordPad.empty()) {
-      for (int note : chord.notes) {
-        const Stereo& one = Cached(pads, note, pad);
-        chordPad.resize(std::max(chordPad.size(), one.size()), 0.0f);
-        for (std::size_t i = 0; i < one.size(); ++i) chordPad[i] += one[i];
-      }
-    }
-    loop.AddStereo(start, chordPad, 0.22f);
 
     // Bass: the root on the first beat, again on the third after the first pass, and an
     // octave pick-up before the next bar in the last pass.
