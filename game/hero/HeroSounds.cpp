@@ -24,8 +24,9 @@ constexpr float kPadVolume = 0.7f;
 constexpr float kBlockVolume = 0.35f;
 constexpr float kBombVolume = 0.9f;
 constexpr float kWarningVolume = 0.6f;
-// Cubes of one frame that get a pluck of their own; the streak still counts the others.
-constexpr int kPlucksAFrame = 4;
+// Notes of a frame's chord at most, and the steps between them.
+constexpr int kChordNotes = 3;
+constexpr int kChordSpacing = 2;
 // Contacts noted in one frame at most (a burst touches many cubes at once).
 constexpr std::size_t kMaxNoted = 256;
 // The steps a row of pops goes through, and the pause that starts a row again.
@@ -118,13 +119,20 @@ void HeroSounds::Update() {
   }
 }
 
+int HeroSounds::StreakStep(int n) {
+  if (n <= kTopStep) return std::max(n, 0);
+  return 1 + (n - 1) % kTopStep;
+}
+
 void HeroSounds::PlayCubes(int gained) {
   const float now = platform::Time::time();
   if (now - lastCube_ > kStreakGap) streak_ = 0;
   lastCube_ = now;
-  for (int i = 0; i < std::min(gained, kPlucksAFrame); ++i)
-    Audio::Get().Play(Sound::Cube, kCubeVolume, platform::PentatonicPitch(std::min(streak_ + i, kTopStep)));
-  streak_ = std::min(streak_ + gained, kTopStep);
+  const int step = StreakStep(streak_);
+  for (int i = 0; i < std::min(gained, kChordNotes); ++i)
+    Audio::Get().Play(Sound::Cube, kCubeVolume, platform::PentatonicPitch(step + i * kChordSpacing));
+  // Held below the largest int: the ripple repeats anyway.
+  streak_ = streak_ < 1000000 ? streak_ + 1 : kTopStep + 1;
 }
 
 }  // namespace game

@@ -11,8 +11,11 @@ namespace game {
 /// (the body uses pads up and destroys bombs, which ends their contacts). It only reads the
 /// game: a contact is noted, and in the same frame's Update, once the body and the track have
 /// acted on it, it plays what came of it.
-/// - A cube of the hero's colour (the run's score went up): a pluck, one pentatonic step
-///   higher for each cube of a streak (at most `kTopStep`); the streak falls back to its first
+/// - Cubes of the hero's colour (the run's score went up): a pluck, one pentatonic step
+///   higher for each frame of a streak that brings cubes (so cubes taken one by one climb a
+///   step each); several cubes in one frame (a block's burst) sound as one chord on that
+///   step: two or three notes, two steps apart. Past `kTopStep` the streak ripples on
+///   through the top octave (steps 1 to `kTopStep` again). The streak falls back to its first
 ///   note after a wrong cube or `kStreakGap` seconds without a cube.
 /// - A cube of another colour (the body marked it hit): a low thud, at most one each
 ///   `kThudGap` seconds (a bomb's blast throws many at the hero).
@@ -25,8 +28,9 @@ namespace game {
 ///   stays (never sooner, also when it flickers off and on).
 class HeroSounds final : public platform::Component {
  public:
-  /// The highest step of a streak's pluck (9: a major sixth above the second octave).
-  static constexpr int kTopStep = 9;
+  /// The highest step a streak's chord stands on (5: an octave above the first); its notes
+  /// reach 4 steps higher.
+  static constexpr int kTopStep = 5;
   /// Seconds without a cube of the hero's colour that end a streak.
   static constexpr float kStreakGap = 0.75f;
   /// Seconds between the warning's pulses.
@@ -35,8 +39,9 @@ class HeroSounds final : public platform::Component {
   static constexpr float kThudGap = 0.15f;
   static constexpr float kPopGap = 0.04f;
 
-  /// The step of the next cube's pluck (0 at a streak's start).
-  int streak() const { return streak_; }
+  /// The step of a streak's `n`-th frame with cubes (from 0): 0, 1, ..., `kTopStep`, then
+  /// 1 to `kTopStep` over and over.
+  static int StreakStep(int n);
 
   /// Notes the pads and cubes the hero touches.
   void OnCollisionEnter(const platform::Collision& collision) override;

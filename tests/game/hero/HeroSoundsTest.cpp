@@ -125,11 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {"Jump"}},
         EventCase{"CubeOfTheHerosColour", [](HeroSoundsTest& t) { t.Touch(t.Cube(0)); }, {"Cube"}},
-        EventCase{"ThreeCubesInOneFrameClimb",
+        EventCase{"ABurstsCubesInOneFrameSoundAsAChord",
                   [](HeroSoundsTest& t) {
-                    for (int i = 0; i < 3; ++i) t.Touch(t.Cube(0));
+                    for (int i = 0; i < 7; ++i) t.Touch(t.Cube(0));
                   },
-                  {"Cube", "Cube@1", "Cube@2"}},
+                  {"Cube", "Cube@2", "Cube@4"}},
         EventCase{"CubeOfAnotherColourThenTheWarning", [](HeroSoundsTest& t) { t.Touch(t.Cube(1)); },
                   {"WrongColor", "Warning"}},
         EventCase{"ABlockBurstAtTheHero",
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                   std::vector<std::string>{}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(HeroSoundsTest, AStreakClimbsAStepACubeAndFallsBackWhenItBreaks) {
+TEST_F(HeroSoundsTest, AStreakClimbsAStepACubeRipplesAtTheTopAndFallsBackWhenItBreaks) {
   for (int i = 0; i < 4; ++i) {
     Touch(Cube(0));
     Steps(1);
@@ -166,17 +166,20 @@ TEST_F(HeroSoundsTest, AStreakClimbsAStepACubeAndFallsBackWhenItBreaks) {
   std::erase(heard, "Warning");
   EXPECT_EQ(heard, (std::vector<std::string>{"WrongColor", "Cube", "Cube@1", "Cube"}));
 
-  // A long streak holds at the top step; a burst of many cubes gets a few plucks, not all.
+  // Past the top the streak ripples through the top octave; a frame of many cubes is one
+  // chord on its step.
+  Steps(static_cast<int>(HeroSounds::kStreakGap / 0.02f) + 2);
   sink.played.clear();
-  for (int i = 0; i < 15; ++i) {
+  for (int i = 0; i < 13; ++i) {
     Touch(Cube(0));
     Steps(1);
   }
-  EXPECT_EQ(Heard().back(), "Cube@" + std::to_string(HeroSounds::kTopStep));
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"Cube", "Cube@1", "Cube@2", "Cube@3", "Cube@4", "Cube@5", "Cube@1",
+                                               "Cube@2", "Cube@3", "Cube@4", "Cube@5", "Cube@1", "Cube@2"}));
   sink.played.clear();
   for (int i = 0; i < 40; ++i) Touch(Cube(0));
   Steps(1);
-  EXPECT_EQ(sink.Count(Sound::Cube), 4);
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"Cube@3", "Cube@5", "Cube@7"}));
 }
 
 TEST_F(HeroSoundsTest, ARowOfBlocksStepsThroughTheScaleAndABlastOfWrongCubesThudsNowAndThen) {

@@ -151,7 +151,7 @@ TEST_F(RunSoundsTest, AStraightHoldThroughASeededLevelSoundsAsItPlays) {
   for (const auto& p : sink.played)
     if (p.sound == Sound::Cube) highest = std::max(highest, p.pitch);
   EXPECT_GE(highest, platform::PentatonicPitch(3)) << "streaks climb";
-  EXPECT_LE(highest, platform::PentatonicPitch(HeroSounds::kTopStep));
+  EXPECT_LE(highest, platform::PentatonicPitch(HeroSounds::kTopStep + 4)) << "a chord's top note at most";
   EXPECT_LE(most, 12u) << "a busy frame asks for a handful of sounds, not one a cube";
   EXPECT_EQ(sink.music, std::vector<bool>{true});
 }
