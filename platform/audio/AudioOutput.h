@@ -26,7 +26,8 @@ class AudioOutput {
   /// True once the sounds are made (`Open` will not wait).
   bool ready() const { return ready_.load(std::memory_order_acquire); }
   /// Opens the audio device with the sounds (waiting for them if they are not made yet)
-  /// and logs "Audio: <driver>, 48000 Hz stereo" or "Audio: silent (<why>)". Only the first
+  /// and logs "Audio: <driver>, 48000 Hz stereo (...)" with what the sounds and the device
+  /// cost, or "Audio: silent (<why>)". Only the first
   /// call does anything; later ones return what it returned. True when a device plays.
   /// From the game's thread: the window's loop once `ready()`, or a browser's first touch.
   bool Open();
@@ -39,6 +40,7 @@ class AudioOutput {
   std::shared_ptr<SoundBank> bank_;
   std::unique_ptr<JoiningThread> synthesis_;
   std::atomic<bool> ready_{false};
+  double synthesisMs_ = 0.0;  // written before ready_ is set
   std::unique_ptr<AudioDevice> device_;
   bool opened_ = false;
 };
