@@ -6,6 +6,11 @@
 namespace platform {
 namespace {
 
+// The audio thread takes no lock: every value it shares is a lock-free atomic.
+static_assert(std::atomic<std::size_t>::is_always_lock_free && std::atomic<std::uint32_t>::is_always_lock_free &&
+              std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+              std::atomic<float>::is_always_lock_free);
+
 // How fast each gain follows its target (time constants, seconds).
 constexpr float kBusTau = 0.02f;
 constexpr float kDuckTau = 0.25f;

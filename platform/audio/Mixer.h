@@ -49,8 +49,8 @@ class Mixer final : public AudioSink {
   void SetBusGain(AudioBus bus, float gain) override;
   void SetMusicDuck(float gain) override;
   void SetPaused(bool paused) override;
-  /// Commands refused because the queue was full (any thread).
-  std::uint64_t droppedCommands() const { return dropped_.load(std::memory_order_relaxed); }
+  /// Commands refused because the queue was full (any thread; wraps after 2^32).
+  std::uint32_t droppedCommands() const { return dropped_.load(std::memory_order_relaxed); }
 
   // The audio thread.
   /// Drains the commands, then writes `frames` interleaved stereo frames to `out`.
@@ -58,8 +58,8 @@ class Mixer final : public AudioSink {
 
   /// What the last render left, for tests and diagnostics (any thread).
   int activeVoices() const { return activeVoices_.load(std::memory_order_relaxed); }
-  /// Effects merged into a voice already playing them, so far.
-  std::uint64_t mergedPlays() const { return merged_.load(std::memory_order_relaxed); }
+  /// Effects merged into a voice already playing them, so far (wraps after 2^32).
+  std::uint32_t mergedPlays() const { return merged_.load(std::memory_order_relaxed); }
   /// True while the music sounds (also while it fades out).
   bool musicSounding() const { return musicSounding_.load(std::memory_order_relaxed); }
   /// The largest magnitude of the sum before the limiter, since the start (0..).
@@ -98,7 +98,7 @@ class Mixer final : public AudioSink {
 
   const SoundBank& bank_;
   SpscQueue<Command, kQueueSize> queue_;
-  std::atomic<std::uint64_t> dropped_{0};
+  std::atomic<std::uint32_t> dropped_{0};
 
   // Owned by the audio thread.
   std::array<Voice, kVoices> voices_{};
@@ -114,7 +114,7 @@ class Mixer final : public AudioSink {
   float limiter_ = 1.0f;
 
   std::atomic<int> activeVoices_{0};
-  std::atomic<std::uint64_t> merged_{0};
+  std::atomic<std::uint32_t> merged_{0};
   std::atomic<bool> musicSounding_{false};
   std::atomic<float> peakIn_{0.0f};
 };
