@@ -1,10 +1,13 @@
 #pragma once
 // A disk that fails the way a full or read-only one does, for stores opened while it is in
 // place: an SQLite file system layer over the default one, installed as SQLite's default for the
-// lifetime of this object. Runs the same for root and for anyone else, unlike permissions.
+// lifetime of this object. Runs the same for root and for anyone else, unlike permissions. It
+// also counts the calls of each kind that pass through it and can fail the Nth one, once, as
+// SQLite's own tests inject faults.
 
 #include <sqlite3.h>
 
+#include <array>
 #include <cstddef>
 
 namespace storage_test {
@@ -42,6 +45,23 @@ class FaultyDisk {
   /// Changes the fault for every later call, on files open now as well.
   void Set(Fault fault) { fault_ = fault; }
 
+  /// The calls that are counted and can be made to fail one at a time.
+  enum class Call { Open, Read, Write, Sync, Truncate };
+  static constexpr std::size_t kCalls = 5;
+  /// How a failing call fails: an I/O error (the code of its kind), or a full disk.
+  enum class Error { Io, Full };
+
+  /// Makes the `nth` call of `call` from now on (1 is the next one) fail with `error`, once.
+  void FailNth(Call call, int nth, Error error) {
+    failCall_ = call;
+    failAt_ = Count(call) + nth;
+    failError_ = error;
+  }
+  /// Calls of `call` made since this disk was installed.
+  int Count(Call call) const { return counts_[static_cast<std::size_t>(call)]; }
+  /// True once the fault asked for by FailNth has happened.
+  bool Failed() const { return failAt_ > 0 && Count(failCall_) >= failAt_; }
+
  private:
   // Our file: the base layer's file follows it in the same allocation (SQLite aligns both to
   // 8 bytes, which is all the pointers in them need).
@@ -60,6 +80,7 @@ class FaultyDisk {
     auto* disk = static_cast<FaultyDisk*>(vfs->pAppData);
     File* ours = Of(file);
     ours->file.pMethods = nullptr;
+    if (const int rc = disk->Counted(Call::Open, SQLITE_CANTOPEN); rc != SQLITE_OK) return rc;
     ours->base = reinterpret_cast<sqlite3_file*>(reinterpret_cast<unsigned char*>(file) + sizeof(File));
     ours->disk = disk;
     if (disk->fault_ == Fault::ReadOnly && (flags & SQLITE_OPEN_READWRITE) != 0) {
@@ -100,16 +121,22 @@ class FaultyDisk {
 
   static int Close(sqlite3_file* file) { return Base(file)->pMethods->xClose(Base(file)); }
   static int Read(sqlite3_file* file, void* out, int amount, sqlite3_int64 offset) {
+    if (const int rc = Of(file)->disk->Counted(Call::Read, SQLITE_IOERR_READ); rc != SQLITE_OK) return rc;
     return Base(file)->pMethods->xRead(Base(file), out, amount, offset);
   }
   static int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
+    if (const int rc = Of(file)->disk->Counted(Call::Write, SQLITE_IOERR_WRITE); rc != SQLITE_OK) return rc;
     if (FaultOf(file) == Fault::Full) return SQLITE_FULL;
     return Base(file)->pMethods->xWrite(Base(file), data, amount, offset);
   }
   static int Truncate(sqlite3_file* file, sqlite3_int64 size) {
+    if (const int rc = Of(file)->disk->Counted(Call::Truncate, SQLITE_IOERR_TRUNCATE); rc != SQLITE_OK) return rc;
     return Base(file)->pMethods->xTruncate(Base(file), size);
   }
-  static int Sync(sqlite3_file* file, int flags) { return Base(file)->pMethods->xSync(Base(file), flags); }
+  static int Sync(sqlite3_file* file, int flags) {
+    if (const int rc = Of(file)->disk->Counted(Call::Sync, SQLITE_IOERR_FSYNC); rc != SQLITE_OK) return rc;
+    return Base(file)->pMethods->xSync(Base(file), flags);
+  }
   static int FileSize(sqlite3_file* file, sqlite3_int64* size) {
     return Base(file)->pMethods->xFileSize(Base(file), size);
   }
@@ -148,9 +175,20 @@ class FaultyDisk {
     return Base(file)->pMethods->xUnfetch(Base(file), offset, page);
   }
 
+  // Counts a call of `call`; the result it must give instead of going on (SQLITE_OK: go on).
+  int Counted(Call call, int ioError) {
+    const int n = ++counts_[static_cast<std::size_t>(call)];
+    if (failAt_ == 0 || call != failCall_ || n != failAt_) return SQLITE_OK;
+    return failError_ == Error::Full ? SQLITE_FULL : ioError;
+  }
+
   sqlite3_vfs* base_ = nullptr;
   sqlite3_vfs vfs_{};
   Fault fault_ = Fault::None;
+  std::array<int, kCalls> counts_{};
+  Call failCall_ = Call::Open;
+  int failAt_ = 0;
+  Error failError_ = Error::Io;
 };
 
 }  // namespace storage_test

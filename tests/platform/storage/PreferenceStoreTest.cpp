@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -262,6 +266,7 @@ TEST(PreferenceStoreFile, HasTheTableVersionAndJournalOfTheDesign) {
             "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)");
   EXPECT_EQ(raw.Text("PRAGMA user_version"), "1");
   EXPECT_EQ(raw.Text("PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(raw.Text("PRAGMA page_size"), "512");
   EXPECT_EQ(raw.Text("SELECT typeof(value) FROM prefs WHERE key = 'Score'"), "integer");
   EXPECT_EQ(raw.Text("SELECT typeof(value) FROM prefs WHERE key = 'Name'"), "text");
 }
@@ -282,6 +287,83 @@ TEST(PreferenceStoreFile, ValuesPersistAcrossCloseAndReopen) {
   for (const TextCase& text : TextCases()) ExpectSameBytes(reopened.GetString(text.name), text.value, text.name);
   EXPECT_FALSE(reopened.HasKey("Deleted"));
   EXPECT_TRUE(log.lines().empty());
+}
+
+// The value under `key` in the database file alone, its write-ahead log left out.
+std::string InDatabaseFile(const fs::path& file, const char* key) {
+  sqlite3* db = nullptr;
+  std::string value = "<none>";
+  if (sqlite3_open_v2(("file:" + file.string() + "?immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                      nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+      if (sqlite3_step(stmt) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+std::uintmax_t SizeOf(const fs::path& file) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(file, ec);
+  return ec ? 0 : size;
+}
+
+TEST(PreferenceStoreFile, NothingIsFoldedInDuringPlayAndACheckpointFoldsTheLogInAndCutsItBack) {
+  TempDirectory dir(TempDirectory::InMemoryBase());
+  const fs::path file = dir.path() / "prefs.sqlite3";
+  PreferenceStore store = PreferenceStore::Open(dir.path());
+  store.SetInt("Coin", 0);
+  store.Checkpoint();
+  // A long level: far more commits than SQLite's automatic checkpoints would let pass.
+  for (int coin = 1; coin <= 3000; ++coin) store.SetInt("Coin", coin);
+  EXPECT_EQ(InDatabaseFile(file, "Coin"), "0") << "a checkpoint ran during play";
+  const std::uintmax_t grown = SizeOf(file.string() + "-wal");
+
+  store.Checkpoint();
+  EXPECT_EQ(InDatabaseFile(file, "Coin"), "3000");
+  store.SetInt("Coin", 3001);  // the log starts over, cut back to its limit
+  EXPECT_LE(SizeOf(file.string() + "-wal"), 64u * 1024u + 1024u);
+  EXPECT_GT(grown, SizeOf(file.string() + "-wal"));
+}
+
+TEST(PreferenceStoreFile, ALevelsThousandWritesKeepTheLogUnderAMegabyte) {
+  TempDirectory dir(TempDirectory::InMemoryBase());
+  PreferenceStore store = PreferenceStore::Open(dir.path());
+  store.SetString("LevelID", "0,1,2,0,3,4,5,1,6,7,8,2,9,10,11,3,12,13,14,4,15,16,17,5,18,19,20,6,21,");
+  store.SetString("LevelType", "0,0,1,0,0,0,1,0,0,0,1,0,0,0,1,0,0,0,1,0,0,0,1,0,0,0,1,0,0,");
+  store.Checkpoint();
+  for (int i = 1; i <= 1000; ++i) {
+    store.SetInt(i % 3 == 0 ? "Coin" : "Score", i);
+  }
+  EXPECT_LT(SizeOf(dir.path() / "prefs.sqlite3-wal"), 1024u * 1024u);
+}
+
+TEST(PreferenceStoreFile, AStoreOfLargerPagesIsRewrittenOnceWithSmallOnes) {
+  TempDirectory dir;
+  const fs::path file = dir.path() / "prefs.sqlite3";
+  RawDatabase(file).Exec(
+      "PRAGMA page_size = 4096; PRAGMA journal_mode = WAL;"
+      " CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL); PRAGMA user_version = 1;"
+      " INSERT INTO prefs VALUES ('Level', 12), ('LevelID', '0,1,2,');");
+  ASSERT_EQ(RawDatabase(file).Text("PRAGMA page_size"), "4096");
+
+  LogCapture log;
+  {
+    PreferenceStore store = PreferenceStore::Open(dir.path());
+    EXPECT_EQ(store.GetInt("Level"), 12);
+    EXPECT_EQ(store.GetString("LevelID"), "0,1,2,");
+    store.SetInt("Coin", 5);
+  }
+  EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+  RawDatabase raw(file);
+  EXPECT_EQ(raw.Text("PRAGMA page_size"), "512");
+  EXPECT_EQ(raw.Text("PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(raw.Text("SELECT value FROM prefs WHERE key = 'Coin'"), "5");
+  EXPECT_EQ(raw.Text("PRAGMA integrity_check"), "ok");
 }
 
 TEST(PreferenceStoreFile, WriteSurvivesAKilledProcess) {
@@ -325,11 +407,12 @@ TEST(PreferenceStoreFile, CharactersOfTheDirectoryNameAreNeverSqliteParameters) 
 
 TEST(PreferenceStoreFile, StoredValuesThisProgramDoesNotWriteReadAsDefault) {
   TempDirectory dir;
+  PreferenceStore::Open(dir.path());
+  RawDatabase(dir.path() / "prefs.sqlite3")
+      .Exec(
+          "INSERT INTO prefs VALUES ('Big', 2147483648), ('Small', -2147483649), ('Real', 1.5), ('Blob', x'00ff'),"
+          " ('Edge', 2147483647)");
   PreferenceStore store = PreferenceStore::Open(dir.path());
-  RawDatabase raw(dir.path() / "prefs.sqlite3");
-  raw.Exec(
-      "INSERT INTO prefs VALUES ('Big', 2147483648), ('Small', -2147483649), ('Real', 1.5), ('Blob', x'00ff'),"
-      " ('Edge', 2147483647)");
 
   for (const char* key : {"Big", "Small", "Real", "Blob"}) {
     EXPECT_EQ(store.GetInt(key, -7), -7) << key;
@@ -445,7 +528,7 @@ std::string ProgressStoreBytes() {
   return ReadBytes(dir.path() / "prefs.sqlite3");
 }
 
-constexpr std::size_t kPageSize = 4096;  // SQLite's default, which the store keeps
+constexpr std::size_t kPageSize = 512;  // the page size of a store this program makes
 
 // The page (counted from 0) whose bytes hold `text`.
 std::size_t PageHolding(const std::string& bytes, const std::string& text) {
@@ -667,25 +750,82 @@ TEST(DamagedStore, TakenAsideNameGetsANumber) {
   EXPECT_FALSE(store.IsInMemory());
 }
 
-TEST(DamagedStore, FileThatCannotBeReadIsMovedAside) {
+// A path that is no file at all is damage too: moved aside whole, never deleted.
+struct NotAFileCase {
+  const char* name;
+  const char* reason;
+  void (*make)(const fs::path& path);
+};
+
+void PrintTo(const NotAFileCase& c, std::ostream* out) { *out << c.name; }
+
+const NotAFileCase kNotAFile[] = {
+    {"Directory", "is a directory",
+     [](const fs::path& path) {
+       fs::create_directory(path);
+       WriteBytes(path / "inside.txt", "kept with its directory");
+     }},
+    {"NamedPipe", "is a named pipe", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+    {"Socket", "is a socket",
+     [](const fs::path& path) {
+       const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+       ASSERT_GE(fd, 0);
+       sockaddr_un address{};
+       address.sun_family = AF_UNIX;
+       ASSERT_LT(path.string().size(), sizeof address.sun_path);
+       std::strcpy(address.sun_path, path.c_str());
+       ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+       ::close(fd);  // the socket file stays
+     }},
+};
+
+class NotAFileTest : public testing::TestWithParam<NotAFileCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Paths, NotAFileTest, testing::ValuesIn(kNotAFile),
+                         [](const testing::TestParamInfo<NotAFileCase>& info) { return info.param.name; });
+
+TEST_P(NotAFileTest, IsMovedAsideAndAFreshStoreStartsOnDisk) {
+  TempDirectory dir;
+  const fs::path file = dir.path() / "prefs.sqlite3";
+  GetParam().make(file);
+  const fs::file_type type = fs::symlink_status(file).type();
+  const fs::path aside = dir.path() / ("prefs.sqlite3.corrupt-"s + kDamageStamp);
+
+  LogCapture log;
+  {
+    PreferenceStore store = PreferenceStore::Open(dir.path(), kDamageTime);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Preferences: the store " + file.string() + " " +
+                                                    GetParam().reason + "; moved it to " + aside.string() +
+                                                    " and started a fresh store (no value could be read from it)"});
+    EXPECT_FALSE(store.IsInMemory());
+    EXPECT_EQ(store.Notice(), "");
+    store.SetInt("Level", 2);
+  }
+  EXPECT_EQ(fs::symlink_status(aside).type(), type);
+  if (type == fs::file_type::directory) {
+    EXPECT_EQ(ReadBytes(aside / "inside.txt"), "kept with its directory");
+  }
+  EXPECT_EQ(RawDatabase(file).Text("SELECT value FROM prefs WHERE key = 'Level'"), "2");
+}
+
+TEST(DamagedStore, FileThatCannotBeReadIsLeftUntouched) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
   TempDirectory dir;
   const fs::path file = dir.path() / "prefs.sqlite3";
   const std::string bytes = ProgressStoreBytes();
   WriteBytes(file, bytes);
   fs::permissions(file, fs::perms::none);
-  const fs::path aside = dir.path() / ("prefs.sqlite3.corrupt-"s + kDamageStamp);
 
   LogCapture log;
   PreferenceStore store = PreferenceStore::Open(dir.path(), kDamageTime);
 
-  EXPECT_EQ(log.lines(), std::vector<std::string>{"Preferences: the store " + file.string() + " cannot be read (" +
-                                                  std::generic_category().message(EACCES) + "); moved it to " +
-                                                  aside.string() +
-                                                  " and started a fresh store (no value could be read from it)"});
-  EXPECT_FALSE(store.IsInMemory());
-  fs::permissions(aside, fs::perms::owner_read | fs::perms::owner_write);
-  ExpectSameBytes(ReadBytes(aside), bytes, "the file moved aside");
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"Preferences: cannot read the store " + file.string() +
+                                                  " (permission denied); left it untouched; " + kInMemoryNote});
+  EXPECT_EQ(store.Notice(), "Progress can't be saved: no permission to read the save file");
+  EXPECT_TRUE(store.IsInMemory());
+  EXPECT_EQ(EntryNames(dir.path()), std::set<std::string>{"prefs.sqlite3"});
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  ExpectSameBytes(ReadBytes(file), bytes, "the store");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -712,7 +852,7 @@ TEST(UnwritableDirectory, PathUnderARegularFileGivesAnInMemoryStore) {
   EXPECT_EQ(EntryNames(dir.path()), std::set<std::string>{"blocker"});
 }
 
-TEST(UnwritableDirectory, ReadOnlyDirectoryGivesAnInMemoryStore) {
+TEST(UnwritableDirectory, ReadOnlyDirectoryKeepsProgressUntilItCanBeWritten) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
   TempDirectory dir;
   const fs::path dataDir = dir.path() / "data";
@@ -721,18 +861,26 @@ TEST(UnwritableDirectory, ReadOnlyDirectoryGivesAnInMemoryStore) {
 
   LogCapture log;
   PreferenceStore store = PreferenceStore::Open(dataDir);
+  store.SetInt("Level", 3);
+  store.Checkpoint();
+  EXPECT_TRUE(fs::is_empty(dataDir));
   fs::permissions(dataDir, fs::perms::owner_all);
 
-  EXPECT_TRUE(log.Contains("Preferences: cannot write to the data directory " + dataDir.string() + " (" +
-                           std::generic_category().message(EACCES) + "); " + kInMemoryNote))
-      << (log.lines().empty() ? "" : log.lines()[0]);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"Preferences: cannot write to the data directory " +
+                                                  dataDir.string() +
+                                                  " (permission denied); progress is kept until it can be written"});
+  EXPECT_EQ(store.Notice(), "Progress can't be saved: no permission to write the save folder");
   EXPECT_TRUE(store.IsInMemory());
-  EXPECT_TRUE(fs::is_empty(dataDir));
+
+  store.Checkpoint();
+  EXPECT_FALSE(store.IsInMemory());
+  EXPECT_EQ(store.Notice(), "");
+  EXPECT_EQ(RawDatabase(dataDir / "prefs.sqlite3").Text("SELECT value FROM prefs WHERE key = 'Level'"), "3");
 }
 
 // ---------------------------------------------------------------------------------------------
-// Stores that can be read but not written: the values are shown, new progress is not kept, and
-// the files are left as they are.
+// Stores that can be read but not written: the values are shown, new progress is kept and
+// written once the store can be written again, and the files are left as they are meanwhile.
 
 enum class Block { ReadOnlyFile, ReadOnlyDirectory, FullDisk, OpensReadOnly };
 
@@ -746,22 +894,55 @@ void PrintTo(const WriteBlock& block, std::ostream* out) { *out << block.name; }
 
 bool NeedsPermissions(Block block) { return block == Block::ReadOnlyFile || block == Block::ReadOnlyDirectory; }
 
-// Why the store cannot be written, as its log line gives it.
+// Why the store cannot be written, as its log line gives it, and what the player is told.
 std::string BlockReason(Block block) {
   switch (block) {
     case Block::ReadOnlyFile:
-      return std::generic_category().message(EACCES);
+      return "permission denied";
     case Block::ReadOnlyDirectory:
-      return "its directory cannot be written: " + std::generic_category().message(EACCES);
+      return "its directory cannot be written: permission denied";
     case Block::FullDisk:
-      return "disk I/O error";
+      return "the disk is full";
     case Block::OpensReadOnly:
-      return "the file opens read-only";
+      return "the file can only be read";
   }
   return "";
 }
 
-class WriteBlockedTest : public testing::TestWithParam<WriteBlock> {};
+std::string BlockNotice(Block block) {
+  switch (block) {
+    case Block::ReadOnlyFile:
+      return "Progress can't be saved: no permission to write the save file";
+    case Block::ReadOnlyDirectory:
+      return "Progress can't be saved: no permission to write the save folder";
+    case Block::FullDisk:
+      return "The disk is full; progress is kept until there is space";
+    case Block::OpensReadOnly:
+      return "Progress can't be saved: the save file is read-only";
+  }
+  return "";
+}
+
+class WriteBlockedTest : public testing::TestWithParam<WriteBlock> {
+ protected:
+  // Blocks writing to the store as the case says, until Unblock.
+  void Block(const fs::path& dataDir) {
+    const fs::path file = dataDir / "prefs.sqlite3";
+    if (GetParam().block == Block::ReadOnlyFile) fs::permissions(file, fs::perms::owner_read);
+    if (GetParam().block == Block::ReadOnlyDirectory) {
+      fs::permissions(dataDir, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    if (GetParam().block == Block::FullDisk) disk_.emplace(FaultyDisk::Fault::Full);
+    if (GetParam().block == Block::OpensReadOnly) disk_.emplace(FaultyDisk::Fault::ReadOnly);
+  }
+  void Unblock(const fs::path& dataDir) {
+    disk_.reset();
+    fs::permissions(dataDir, fs::perms::owner_all);
+    fs::permissions(dataDir / "prefs.sqlite3", fs::perms::owner_read | fs::perms::owner_write);
+  }
+
+  std::optional<FaultyDisk> disk_;
+};
 
 INSTANTIATE_TEST_SUITE_P(Blocks, WriteBlockedTest,
                          testing::Values(WriteBlock{"ReadOnlyFile", Block::ReadOnlyFile, false},
@@ -774,7 +955,7 @@ INSTANTIATE_TEST_SUITE_P(Blocks, WriteBlockedTest,
                                          WriteBlock{"OpensReadOnlyAfterAKill", Block::OpensReadOnly, true}),
                          [](const testing::TestParamInfo<WriteBlock>& info) { return info.param.name; });
 
-TEST_P(WriteBlockedTest, ShowsTheStoredProgressAndKeepsNoNewProgress) {
+TEST_P(WriteBlockedTest, ShowsTheStoredProgressAndWritesNewProgressOnceItCan) {
   const WriteBlock& param = GetParam();
   if (NeedsPermissions(param.block) && geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
   TempDirectory dir;
@@ -796,36 +977,34 @@ TEST_P(WriteBlockedTest, ShowsTheStoredProgressAndKeepsNoNewProgress) {
       fs::rename(copy, dataDir);
     }
   }
+  const int stored = param.leftByAKill ? 8 : 7;
   const std::set<std::string> entries = EntryNames(dataDir);
   const std::string before = ReadBytes(file);
   const std::string journalBefore = ReadBytes(file.string() + "-wal");
   ASSERT_EQ(PathTaken(file.string() + "-wal"), param.leftByAKill);
 
-  std::optional<FaultyDisk> disk;
-  if (param.block == Block::ReadOnlyFile) fs::permissions(file, fs::perms::owner_read);
-  if (param.block == Block::ReadOnlyDirectory) fs::permissions(dataDir, fs::perms::owner_read | fs::perms::owner_exec);
-  if (param.block == Block::FullDisk) disk.emplace(FaultyDisk::Fault::Full);
-  if (param.block == Block::OpensReadOnly) disk.emplace(FaultyDisk::Fault::ReadOnly);
-
+  Block(dataDir);
   LogCapture log;
   {
     PreferenceStore store = PreferenceStore::Open(dataDir, kDamageTime);
     EXPECT_EQ(log.lines(), std::vector<std::string>{"Preferences: cannot write to the store " + file.string() + " (" +
                                                     BlockReason(param.block) + "); showing its " +
                                                     std::to_string(ProgressRows().size()) +
-                                                    " values, new progress will not be kept"});
+                                                    " values, progress is kept until it can be written"});
+    EXPECT_EQ(store.Notice(), BlockNotice(param.block));
     EXPECT_TRUE(store.IsInMemory());
-    EXPECT_EQ(store.GetInt("Level"), param.leftByAKill ? 8 : 7);
+    EXPECT_EQ(store.GetInt("Level"), stored);
     EXPECT_EQ(store.GetInt("Coin"), 123);
     EXPECT_EQ(store.GetString("LevelID"), "3,1,4,0,2");
     EXPECT_EQ(store.GetString("Pad89"), ProgressRows().back().text);
-    // The session plays on; its progress lasts until the store is closed.
+    // The session plays on; its progress is kept while the store cannot take it.
     store.SetInt("Level", 9);
+    store.Checkpoint();
     EXPECT_EQ(store.GetInt("Level"), 9);
+    EXPECT_TRUE(store.HasUnsavedWrites());
+    EXPECT_EQ(log.lines().size(), 1u);
   }
-  disk.reset();
-  fs::permissions(dataDir, fs::perms::owner_all);
-  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  Unblock(dataDir);
 
   // Nothing moved aside, the store and its journal unchanged. Reading a WAL store may leave an
   // empty journal and a -shm index beside it, as any reader of it does.
@@ -834,23 +1013,53 @@ TEST_P(WriteBlockedTest, ShowsTheStoredProgressAndKeepsNoNewProgress) {
   for (const std::string& name : EntryNames(dataDir)) {
     EXPECT_TRUE(entries.count(name) != 0 || name == "prefs.sqlite3-shm" || name == "prefs.sqlite3-wal") << name;
   }
+
+  // Once the store can be written again, the next checkpoint writes what was kept.
+  Block(dataDir);
+  log.Clear();
+  {
+    PreferenceStore store = PreferenceStore::Open(dataDir, kDamageTime);
+    store.SetInt("Level", 10);
+    store.SetString("LevelID", "2,0,");
+    Unblock(dataDir);
+    store.Checkpoint();
+    EXPECT_FALSE(store.IsInMemory());
+    EXPECT_FALSE(store.HasUnsavedWrites());
+    EXPECT_EQ(store.Notice(), "");
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[1],
+              "Preferences: the store " + file.string() + " can be written again; wrote the 2 values kept meanwhile");
+    store.SetInt("Coin", 124);
+  }
   log.Clear();
   PreferenceStore store = PreferenceStore::Open(dataDir);
-  EXPECT_EQ(store.GetInt("Level"), param.leftByAKill ? 8 : 7);
+  EXPECT_EQ(store.GetInt("Level"), 10);
+  EXPECT_EQ(store.GetString("LevelID"), "2,0,");
+  EXPECT_EQ(store.GetInt("Coin"), 124);
+  EXPECT_EQ(store.GetString("Pad89"), ProgressRows().back().text);
   EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
 }
 
-TEST(WriteBlocked, FullDiskWithNoStoreYetGivesAnEmptyInMemoryStore) {
+TEST(WriteBlocked, FullDiskWithNoStoreYetKeepsProgressUntilThereIsSpace) {
   TempDirectory dir;
-  FaultyDisk disk(FaultyDisk::Fault::Full);
+  std::optional<FaultyDisk> disk(std::in_place, FaultyDisk::Fault::Full);
   LogCapture log;
   PreferenceStore store = PreferenceStore::Open(dir.path());
-  EXPECT_EQ(log.lines(), std::vector<std::string>{"Preferences: cannot open the store " +
-                                                  (dir.path() / "prefs.sqlite3").string() +
-                                                  " (database or disk is full); " + kInMemoryNote});
+  const std::string file = (dir.path() / "prefs.sqlite3").string();
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"Preferences: cannot open the store " + file +
+                                                  " (the disk is full); progress is kept until it can be written"});
+  EXPECT_EQ(store.Notice(), "The disk is full; progress is kept until there is space");
   EXPECT_TRUE(store.IsInMemory());
   store.SetInt("Level", 2);
+  store.Checkpoint();
   EXPECT_EQ(store.GetInt("Level"), 2);
+  EXPECT_TRUE(store.IsInMemory());
+
+  disk.reset();
+  store.Checkpoint();
+  EXPECT_FALSE(store.IsInMemory());
+  EXPECT_EQ(store.Notice(), "");
+  EXPECT_EQ(RawDatabase(file).Text("SELECT value FROM prefs WHERE key = 'Level'"), "2");
 }
 
 class NewerVersionTest : public testing::TestWithParam<const char*> {};
@@ -888,49 +1097,64 @@ TEST_P(NewerVersionTest, StoreIsLeftUntouchedAndAnInMemoryStoreIsUsed) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// SQLite errors on single calls: logged without the value, default returned, nothing thrown.
+// Writes that fail during play: the value is kept and read back as written, said once, and
+// written with the next write that works.
 
-TEST(StoreCallErrors, WriteWhileAnotherConnectionHoldsTheLockIsLoggedAndSkipped) {
+TEST(StoreCallErrors, WriteWhileAnotherConnectionHoldsTheLockIsKeptAndWrittenOnceItGoes) {
   TempDirectory dir;
+  const fs::path file = dir.path() / "prefs.sqlite3";
   PreferenceStore store = PreferenceStore::Open(dir.path());
   store.SetInt("Score", 1);
-  RawDatabase other(dir.path() / "prefs.sqlite3");
+  RawDatabase other(file);
   other.Exec("BEGIN IMMEDIATE");
 
   LogCapture log;
-  store.SetInt("Score", 2);
-  EXPECT_EQ(log.lines(), std::vector<std::string>{"Preferences: cannot write \"Score\": database is locked"});
-  EXPECT_EQ(store.GetInt("Score"), 1);  // readers are not blocked in WAL mode
+  store.SetInt("Score", 2);  // does not wait for the lock
+  store.SetString("Name", "Hero");
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"Preferences: cannot write to the store " + file.string() +
+                                                  " (another program is using it); progress is kept until it can be"
+                                                  " written"});
+  EXPECT_EQ(store.Notice(), "Progress can't be saved: another program is using the save file");
+  EXPECT_EQ(store.GetInt("Score"), 2);
+  EXPECT_TRUE(store.HasUnsavedWrites());
 
   other.Exec("ROLLBACK");
-  store.SetInt("Score", 3);
-  EXPECT_EQ(store.GetInt("Score"), 3);
-  EXPECT_EQ(log.lines().size(), 1u);
+  store.SetInt("Level", 3);
+  EXPECT_FALSE(store.HasUnsavedWrites());
+  EXPECT_EQ(store.Notice(), "");
+  ASSERT_EQ(log.lines().size(), 2u);
+  EXPECT_EQ(log.lines()[1],
+            "Preferences: wrote the 3 values kept while the store " + file.string() + " could not be written");
+  EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'Score'"), "2");
+  EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'Name'"), "Hero");
+  EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'Level'"), "3");
 }
 
-TEST(StoreCallErrors, TableDroppedUnderneathGivesDefaultsAndLogLines) {
+TEST(StoreCallErrors, TableDroppedUnderneathKeepsTheValuesAndSaysSoOnce) {
   TempDirectory dir;
+  const fs::path file = dir.path() / "prefs.sqlite3";
   PreferenceStore store = PreferenceStore::Open(dir.path());
   store.SetInt("Score", 1);
-  RawDatabase(dir.path() / "prefs.sqlite3").Exec("DROP TABLE prefs");
+  store.SetInt("Level", 5);
+  RawDatabase(file).Exec("DROP TABLE prefs");
 
   LogCapture log;
-  EXPECT_EQ(store.GetInt("Score", 9), 9);
-  EXPECT_EQ(store.GetString("Score", "d"), "d");
-  EXPECT_FALSE(store.HasKey("Score"));
+  EXPECT_EQ(store.GetInt("Score", 9), 1);  // reads never go to the file
   store.SetString("Name", "secret value");
   store.DeleteKey("Score");
   store.DeleteAll();
+  store.SetInt("Level", 6);
+  store.Checkpoint();
 
-  const std::string reason = "no such table: prefs";
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                             "Preferences: cannot read \"Score\": " + reason,
-                             "Preferences: cannot read \"Score\": " + reason,
-                             "Preferences: cannot read \"Score\": " + reason,
-                             "Preferences: cannot write \"Name\": " + reason,
-                             "Preferences: cannot write \"Score\": " + reason,
-                             "Preferences: cannot delete every key: " + reason,
-                         }));
+  // One line, without any value in it.
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"Preferences: cannot write to the store " + file.string() +
+                                                  " (the file was changed by another program); progress is kept"
+                                                  " until it can be written"});
+  EXPECT_EQ(store.Notice(), "Progress can't be saved: the save file can't be written");
+  EXPECT_FALSE(store.HasKey("Score"));
+  EXPECT_FALSE(store.HasKey("Name"));
+  EXPECT_EQ(store.GetInt("Level"), 6);
+  EXPECT_TRUE(store.HasUnsavedWrites());
 }
 
 }  // namespace

@@ -15,11 +15,19 @@ namespace storage_test {
 
 class TempDirectory {
  public:
-  TempDirectory() {
+  /// Where a test that syncs many times puts its directory: memory (/dev/shm) where the system
+  /// has it, so that each sync costs no disk time; else the temporary directory.
+  static std::filesystem::path InMemoryBase() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+  }
+
+  explicit TempDirectory(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
     static std::atomic<int> counter{0};
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    path_ = std::filesystem::temp_directory_path() / ("tintrail-storage-" + std::to_string(::getpid()) + "-" +
-                                                      std::to_string(ticks) + "-" + std::to_string(counter++));
+    path_ = base / ("tintrail-storage-" + std::to_string(::getpid()) + "-" + std::to_string(ticks) + "-" +
+                    std::to_string(counter++));
     std::filesystem::create_directories(path_);
   }
   ~TempDirectory() {

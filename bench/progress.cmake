@@ -1,0 +1,1 @@
+tintrail_bench(progress_bench SOURCES ProgressBench.cpp DEPS tintrail_session)
