@@ -1,29 +1,23 @@
 #include "game/hero/Body.h"
 
+// Body: the data model and the physics step (steering, pipe mode, the jump arc, the bounce
+// spin). Its other pieces: BodyContacts.cpp (pads, cubes, bombs), BodyWarning.cpp (the
+// warning and the end of the run) and BodyLegs.cpp (the leg commands).
+
 #include <algorithm>
 #include <string>
 
 #include "game/flow/GameManager.h"
-#include "game/flow/HUDPanelManager.h"
-#include "game/hero/BombRadius.h"
 #include "game/hero/Leg.h"
-#include "game/levels/CustomData.h"
 #include "game/levels/PathPart.h"
-#include "game/run/MainController.h"
-#include "game/track/Pixel.h"
-#include "game/util/MyUtils.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/math/Mathf.h"
 #include "platform/paths/PathComponent.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
@@ -33,39 +27,6 @@ namespace game {
 
 using platform::GameObject;
 using platform::Vec3;
-
-namespace {
-
-// The body's resting height above the road, world units.
-constexpr float kRestY = 0.46f;
-
-// The track part that carries a pad: the PathPart on the pad's parent.
-PathPart* PartOfPad(const GameObject& pad) {
-  platform::Transform* parent = pad.transform()->parent();
-  PathPart* part = parent ? parent->gameObject()->GetComponent<PathPart>() : nullptr;
-  if (!part) platform::Log("Body: the pad \"" + pad.name() + "\" is not a direct child of a track part");
-  return part;
-}
-
-// A pad works once: its box collider goes.
-void UsePad(GameObject& pad) {
-  if (auto* box = pad.GetComponent<platform::BoxCollider>()) platform::Destroy(box);
-}
-
-// The palette identity of a renderer: the name of its shared material (a renderer's own copy
-// keeps the shared one, so a tinted cube still matches its colour).
-std::string PaletteName(const platform::MeshRenderer* renderer) {
-  if (!renderer) return {};
-  if (const platform::Material* shared = renderer->sharedMaterial()) return shared->name();
-  const platform::Material* drawn = renderer->drawnMaterial();
-  return drawn ? drawn->name() : std::string();
-}
-
-void SetActive(const platform::Ref<GameObject>& object, bool value) {
-  if (GameObject* o = object.Get()) o->SetActive(value);
-}
-
-}  // namespace
 
 void Body::Describe(platform::Fields<Body>& f) {
   using platform::FieldUse;
@@ -97,8 +58,6 @@ void Body::Describe(platform::Fields<Body>& f) {
       .Needs<platform::Rigidbody>()
       .Needs<platform::CapsuleCollider>();
 }
-
-// ---- Properties ----
 
 void Body::SetIsPipe(bool v) {
   _isPipe = v;
@@ -143,47 +102,8 @@ void Body::LeavePipeAtItsEnd() {
 
 float Body::GetRangeY(float _value) const { return platform::Clamp01(_value); }
 
-void Body::SetHealth(int v) {
-  _health = v;
-  GenerateHealth(v);
-}
-
-// ---- Leg commands ----
-
-void Body::RunLegs() {
-  for (const auto& leg : listLeg)
-    if (Leg* l = leg.Get(); l && l->eventID != 1) l->eventID = 1;
-}
-
-void Body::JumpLegs() {
-  if (MainController* mc = MainController::Instance()) {
-    mc->callTaptic(0.0f, 1, 2);
-    mc->CreateJumpPP();
-  }
-  for (const auto& leg : listLeg)
-    if (Leg* l = leg.Get(); l && l->eventID != 2) l->eventID = 2;
-}
-
-void Body::JumpFinishLegs() {
-  for (const auto& leg : listLeg)
-    if (Leg* l = leg.Get(); l && l->eventID != 3) l->eventID = 3;
-}
-
-void Body::StopLegs() {
-  for (const auto& leg : listLeg)
-    if (Leg* l = leg.Get(); l && l->eventID == 1) l->eventID = 0;
-}
-
-void Body::HideLegs() {
-  for (const auto& leg : listLeg)
-    if (Leg* l = leg.Get(); l && l->eventID != 4) l->eventID = 4;
-}
-
-// ---- Lifecycle ----
-
 void Body::Awake() {
-  SetActive(objBodyWarning, false);
-  SetActive(objBodyNormal, true);
+  ShowWarningLook(false);
   camreaMain = platform::Camera::main();
   rgBody = GetComponent<platform::Rigidbody>();
   objBodyFill = objBody;
@@ -219,8 +139,6 @@ void Body::TakeScreenWidth() {
   const float width = std::max(1.0f, static_cast<float>(platform::Screen::width()));
   delta_speed = platform::Vec2(width / 0.9f, width * 2.0f);
 }
-
-// ---- The physics step ----
 
 void Body::FixedUpdate() {
   const float dt = platform::Time::deltaTime();
@@ -317,228 +235,6 @@ void Body::GetDistanceMove() {
   world_start_pos.x = distance_max.x * pointer.x / delta_speed.x;
   const float anchorX = objCurve ? objCurve->transform()->localPosition().x : 0.0f;
   world_distance.x = world_start_pos.x - anchorX;
-}
-
-// ---- Health ----
-
-void Body::HealthStep(float dt) {
-  MainController* mc = MainController::Instance();
-  if (!mc) return;
-  // 1. The warning timer, suspended in fever.
-  if (isWarning && !mc->isFever) {
-    SetActive(objBodyWarning, true);
-    SetActive(objBodyNormal, false);
-    counterWarning += dt;
-    if (counterWarning > timeWarning) {
-      counterWarning = 0.0f;
-      GenerateHealth(-1);
-    }
-  }
-  // 2. The hit window.
-  resetCounter -= dt;
-  if (resetCounter < 0.0f) {
-    resetCounter = resetTime;
-    isBombo = false;
-    if (listPixel.size() <= 1) isWarning = false;
-    listPixel.clear();
-  }
-  // 3. Speed.
-  if (isWarning) {
-    mc->speedRun = platform::MoveTowards(mc->speedRun, mc->speedSlow, 1.0f);
-  } else {
-    SetActive(objBodyWarning, false);
-    SetActive(objBodyNormal, true);
-    mc->speedRun = mc->speedFast;
-  }
-  // 4. The fever drain while no cube is hit.
-  if (!mc->isFever && mc->counterFever() > 0) {
-    timeFeverCounter += dt;
-    if (timeFeverCounter > timeFeverCheck) {
-      timeFeverCounter = 0.0f;
-      if (listPixel.empty()) mc->SetCounterFever(mc->counterFever() - 1);
-    }
-  }
-}
-
-void Body::GenerateHealth(int _val) {
-  if (_val >= 0) return;
-  if (destroyed_) return;  // the body is already on its way out
-  platform::Log("Game over...");
-  _health = 0;
-  GenerateHealth(0);
-  CustomData record;
-  record.pos = transform()->position();
-  record.scaleXZ = (objBody ? objBody->transform()->localScale().x : 1.0f) * 0.5f;
-  destroyed_ = true;
-  MainController* mc = MainController::Instance();
-  if (mc) mc->SetIsHeroDestroy(record);
-  platform::Destroy(gameObject());
-  if (mc) mc->GameOver();
-}
-
-bool Body::CheckHealth(const std::vector<platform::Ref<Pixel>>& _list) {
-  for (const auto& p : _list)
-    if (Pixel* pixel = p.Get(); pixel && !pixel->correct) return true;
-  SetHealth(counterHealth);
-  return false;
-}
-
-// ---- Contacts ----
-
-void Body::Recolour(const PathPart& part) {
-  colorIdBody = part.colorIdPart;
-  platform::Material* mat = MainController::PaletteMaterial(part.colorIdPart, *this);
-  if (!mat) return;
-  if (platform::MeshRenderer* r = rendBody.Get()) r->SetSharedMaterial(mat);
-  if (platform::TrailRenderer* t = trail.Get()) {
-    t->startColor = mat->color;
-    t->endColor = mat->color;
-  }
-}
-
-void Body::HandView(PathPart& part, int partState) {
-  platform::Camera* follow = part.followCamera.Get();
-  if (!follow) {
-    // A part without its own camera keeps the main camera on.
-    part.eventID = partState;
-    return;
-  }
-  if (platform::Camera* main = camreaMain.Get()) main->gameObject()->SetActive(false);
-  cameraSelect = follow;
-  follow->gameObject()->SetActive(true);
-  part.eventID = partState;
-}
-
-void Body::OnCollisionEnter(const platform::Collision& collision) {
-  GameObject* other = collision.gameObject.Get();
-  if (!other) return;
-  if (other->CompareTag("tagJump") && !jump) OnJumpPad(*other);
-  if (other->CompareTag("tagJumpRotate") && !jumpCamera) OnRotatingJumpPad(*other);
-  if (other->CompareTag("tagBounce") && !bounce) OnBouncePad(*other);
-  if (other->CompareTag("tagJumpRound") && !isRounded) OnRoundingPad(*other);
-  if (other->CompareTag("tagPixel")) OnPixel(*other);
-}
-
-void Body::OnJumpPad(GameObject& pad) {
-  PathPart* part = PartOfPad(pad);
-  MainController* mc = MainController::Instance();
-  if (!part || !mc) return;
-  mc->isPerfect = false;
-  // A part without a package has nothing to count (its pad still launches the hero).
-  mc->SetPercentCounter(part->contGroup ? part->correctCounter() : 0);
-  mc->SetCounterPixel(mc->percentCounter());
-  platform::Log("correct len..." + std::to_string(mc->counterPixel()));
-  platform::Log(std::to_string(mc->counterPixel()) + " ...Jump... " + std::to_string(mc->percentCounter()));
-  StartJump(pad, *part);
-}
-
-void Body::OnRotatingJumpPad(GameObject& pad) {
-  PathPart* part = PartOfPad(pad);
-  if (!part) return;
-  StartJump(pad, *part);
-  // After the pipe mode of the part: taking it clears this guard.
-  jumpCamera = true;
-}
-
-void Body::StartJump(GameObject& pad, const PathPart& part) {
-  Recolour(part);
-  WrapPipeOf(part);
-  UsePad(pad);
-  indexJumpPos = 0;
-  jump = true;
-  eventID = 1;
-  if (objBody) objBody->transform()->SetLocalRotation(platform::Identity());
-  JumpLegs();
-}
-
-void Body::OnBouncePad(GameObject& pad) {
-  PathPart* part = PartOfPad(pad);
-  if (!part) return;
-  colorIdBody = part->colorIdPart;
-  if (platform::Material* mat = MainController::PaletteMaterial(part->colorIdPart, *this)) {
-    if (platform::MeshRenderer* r = rendBody.Get()) r->SetSharedMaterial(mat);
-    // The trail's own material copy takes the tint; the asset keeps its colour.
-    if (platform::TrailRenderer* t = trail.Get()) t->material()->SetColor("_TintColor", mat->color);
-  }
-  platform::Transform* t = transform();
-  t->SetLocalRotation(platform::Identity());
-  const Vec3 p = t->localPosition();
-  t->SetLocalPosition(Vec3(p.x, kRestY, p.z));
-  WrapPipeOf(*part);
-  HandView(*part, 1);
-  UsePad(pad);
-  platform::Log("Bounce...");
-  eventID = 0;
-  bounce = true;
-  JumpLegs();
-}
-
-void Body::OnRoundingPad(GameObject& pad) {
-  PathPart* part = PartOfPad(pad);
-  if (!part) return;
-  Recolour(*part);
-  platform::Transform* t = transform();
-  t->SetLocalRotation(platform::Identity());
-  t->SetLocalPosition(Vec3(0.0f, kRestY, t->localPosition().z));
-  SetIsPipe(false);
-  HandView(*part, 2);
-  UsePad(pad);
-  platform::Log("Round...");
-  eventID = 0;
-  if (MainController* mc = MainController::Instance()) mc->CreateJumpPP();
-  isRounded = true;
-}
-
-void Body::OnPixel(GameObject& cube) {
-  Pixel* pixel = cube.GetComponent<Pixel>();
-  if (!pixel) {
-    platform::Log("Body: the cube \"" + cube.name() + "\" has no Pixel");
-    return;
-  }
-  pixel->RunPixel();
-  const platform::MeshRenderer* box = pixel->objBox ? pixel->objBox->GetComponent<platform::MeshRenderer>() : nullptr;
-  const bool matches = box && rendBody && PaletteName(box) == PaletteName(rendBody.Get());
-  if (matches) {
-    if (!pixel->correct) {
-      if (MainController* mc = MainController::Instance()) mc->AddScore(1);
-      counterWarning = 0.0f;
-      isWarning = false;
-      resetCounter = resetTime;
-    }
-    pixel->correct = true;
-  } else {
-    isWarning = true;
-    pixel->isHit = true;
-  }
-  listPixel.emplace_back(pixel);
-}
-
-void Body::OnTriggerEnter(platform::Collider& other) {
-  GameObject* volume = other.gameObject();
-  if (!volume->CompareTag("tagBomber") || isBombo) return;
-  platform::Transform* t = transform();
-  if (GameObject* effect = particlebomb.Get()) {
-    if (GameObject* blast = platform::Instantiate(*effect, t->position(), platform::Identity())) platform::Destroy(blast, 1.0f);
-  }
-  isBombo = true;
-  platform::Log("bombo...");
-  JumpFinishLegs();
-  MainController* mc = MainController::Instance();
-  if (mc && mc->hUDPanel) mc->hUDPanel->SetIsPrefect(true);
-  platform::Transform* holder = volume->transform()->parent();
-  if (GameObject* bomb = prefBomb.Get(); bomb && holder) {
-    const Vec3 at(t->position().x, volume->transform()->position().y - 1.0f, t->position().z);
-    if (GameObject* created = MyUtils::CreateUtils(bomb, at, holder->gameObject(), platform::Identity())) {
-      if (auto* radius = created->GetComponent<BombRadius>()) {
-        platform::Transform* rt = radius->transform();
-        rt->SetLocalPosition(rt->localPosition() + Vec3(0.0f, 0.0f, 4.0f));
-        radius->eventID = 1;
-      } else {
-        platform::Log("Body: the blast \"" + bomb->name() + "\" has no BombRadius");
-      }
-    }
-  }
-  platform::Destroy(volume);
 }
 
 }  // namespace game

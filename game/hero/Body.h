@@ -1,5 +1,7 @@
 #pragma once
-// The hero body: steering, contacts, warning and end of the run, and the leg commands.
+// The hero body: steering, contacts, warning and end of the run, and the leg commands. Its
+// code is one file a piece: Body.cpp (data model and step), BodyContacts.cpp,
+// BodyWarning.cpp and BodyLegs.cpp.
 
 #include <vector>
 
@@ -151,11 +153,16 @@ class Body : public platform::Component {
   /// In pipe mode, once the carrier has passed the end of the pipe's axis: pipe mode off, the
   /// hero back on the road at its place across the track (within the 7-unit range).
   void LeavePipeAtItsEnd();
+  /// The warning look on (`warning`) or the normal look.
+  void ShowWarningLook(bool warning);
   /// A negative value ends the run with the destruction effect; 0 or more changes nothing.
   void GenerateHealth(int _val);
   /// True at the first cube of `_list` that is not correct; otherwise restores full health
   /// and returns false.
   bool CheckHealth(const std::vector<platform::Ref<Pixel>>& _list);
+
+  // The body's resting height above the road, world units.
+  static constexpr float kRestY = 0.46f;
 
   bool isStart = false;
   float speedRotate = 600.0f;
