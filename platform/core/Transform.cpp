@@ -30,6 +30,7 @@ Transform::~Transform() = default;
 
 void Transform::Invalidate() {
   dirty_ = true;
+  inverseDirty_ = true;
   version_ = ++g_versionCounter;
   for (Transform* child : children_) child->Invalidate();
 }
@@ -56,7 +57,7 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(const Vec3& value) {
   if (parent_) {
-    SetLocalPosition(Vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(value, 1.0f)));
+    SetLocalPosition(Vec3(parent_->worldToLocalMatrix() * glm::vec4(value, 1.0f)));
   } else {
     SetLocalPosition(value);
   }
@@ -102,8 +103,7 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::SetPositionAndRotation(const Vec3& position, const Quat& rotation) {
   if (parent_) {
-    const glm::mat4 parentToWorld = parent_->localToWorldMatrix();
-    localPosition_ = Vec3(glm::inverse(parentToWorld) * glm::vec4(position, 1.0f));
+    localPosition_ = Vec3(parent_->worldToLocalMatrix() * glm::vec4(position, 1.0f));
     localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * rotation);
   } else {
     localPosition_ = position;
@@ -274,7 +274,14 @@ const glm::mat4& Transform::localToWorldMatrix() const {
   return localToWorld_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const glm::mat4& Transform::worldToLocalMatrix() const {
+  UpdateCache();
+  if (inverseDirty_) {
+    worldToLocal_ = glm::inverse(localToWorld_);
+    inverseDirty_ = false;
+  }
+  return worldToLocal_;
+}
 
 void Transform::AttachChild(Transform* child, int index) {
   child->parent_ = this;

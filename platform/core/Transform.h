@@ -117,8 +117,8 @@ class Transform final : public Component {
 
   /// Local-to-world matrix (position, rotation, scale up the hierarchy).
   const glm::mat4& localToWorldMatrix() const;
-  /// World-to-local matrix.
-  glm::mat4 worldToLocalMatrix() const;
+  /// World-to-local matrix, the inverse of `localToWorldMatrix`, kept until the pose changes.
+  const glm::mat4& worldToLocalMatrix() const;
 
   /// A number that changes whenever this transform's world pose changes (its own values or
   /// any ancestor's). Caches such as colliders and paths compare it to know when to re-sync.
@@ -141,9 +141,11 @@ class Transform final : public Component {
   std::vector<Transform*> children_;
 
   mutable glm::mat4 localToWorld_{1.0f};
+  mutable glm::mat4 worldToLocal_{1.0f};
   mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Vec3 worldScale_{1.0f};  // the product of the local scales from the root down
   mutable bool dirty_ = true;
+  mutable bool inverseDirty_ = true;  // worldToLocal_ waits for the next ask
   std::uint64_t version_ = 0;
 };
 

@@ -80,6 +80,36 @@ TEST_F(EngineFixture, WorldAndLocalPosesFollowTheParent) {
   ExpectNear(child->position(), {0, 0, 4});
 }
 
+// The world-to-local matrix is kept between asks: each kind of change above or at a
+// transform must make the next ask work it out again.
+TEST_F(EngineFixture, TheKeptInverseFollowsEveryChangeAboveOrAtTheTransform) {
+  Transform* root = Create("Root")->transform();
+  Transform* middle = Create("Middle", root)->transform();
+  Transform* leaf = Create("Leaf", middle)->transform();
+  const auto expectInverse = [&](const char* after) {
+    SCOPED_TRACE(after);
+    const glm::mat4 product = leaf->worldToLocalMatrix() * leaf->localToWorldMatrix();
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) EXPECT_NEAR(product[c][r], c == r ? 1.0f : 0.0f, 1e-4f);
+    ExpectNear(leaf->InverseTransformPoint(leaf->TransformPoint({1, 2, 3})), {1, 2, 3});
+  };
+  expectInverse("nothing moved");
+  root->SetPosition({5, 0, 0});
+  expectInverse("the root moved");
+  middle->SetLocalEulerAngles({0, 90, 0});
+  expectInverse("the middle turned");
+  leaf->SetLocalScale({2, 1, 3});
+  expectInverse("the leaf rescaled");
+  leaf->SetParent(root, true);
+  expectInverse("the leaf re-parented");
+  root->SetPositionAndRotation({0, 1, 2}, Euler({10, 20, 30}));
+  expectInverse("the root placed");
+  // A child placed in world space goes through its parent's kept inverse.
+  Transform* other = Create("Other", middle)->transform();
+  other->SetPosition({3, 4, 5});
+  ExpectNear(other->position(), {3, 4, 5});
+}
+
 TEST_F(EngineFixture, SetParentKeepsWorldPoseOrLocalValues) {
   Transform* container = Create("Container")->transform();
   container->SetPosition({0, 5, 0});
