@@ -80,14 +80,17 @@ float AutoplayBot::DesiredSteer() const {
   float padAhead = kLookAhead + 1.0f;
   int padColour = body->colorIdBody;
   const Sight& sight = Look();
+  // The cheap tests first: most pads and blocks of a level are behind the hero or far ahead.
+  const glm::mat4& toCarrier = carrier->worldToLocalMatrix();
+  const auto local = [&toCarrier](const platform::Transform& t) { return Vec3(toCarrier * glm::vec4(t.position(), 1.0f)); };
   for (const auto& ref : sight.pads) {
     platform::GameObject* pad = ref.Get();
-    if (!pad || !pad->activeInHierarchy() || !pad->GetComponent<platform::BoxCollider>()) continue;  // gone or used
+    if (!pad || !pad->activeInHierarchy()) continue;  // gone
+    const float dz = local(*pad->transform()).z;
+    if (!(dz > -1.0f && dz < padAhead) || !pad->GetComponent<platform::BoxCollider>()) continue;  // out of sight or used
     platform::Transform* parent = pad->transform()->parent();
     const game::PathPart* part = parent ? parent->gameObject()->GetComponent<game::PathPart>() : nullptr;
-    if (!part) continue;
-    const float dz = carrier->InverseTransformPoint(pad->transform()->position()).z;
-    if (dz > -1.0f && dz < padAhead) {
+    if (part) {
       padAhead = dz;
       padColour = part->colorIdPart;
     }
@@ -101,11 +104,11 @@ float AutoplayBot::DesiredSteer() const {
   for (const auto& ref : sight.blocks) {
     game::ItemPixels* item = ref.Get();
     platform::GameObject* rect = item ? item->objSizeRect.Get() : nullptr;
-    if (!rect || !rect->activeInHierarchy() || !rect->GetComponent<platform::BoxCollider>()) continue;  // burst
-    const Vec3 local = carrier->InverseTransformPoint(rect->transform()->position());
-    if (local.z < -1.0f || local.z > kLookAhead) continue;
-    const int colour = local.z > padAhead ? padColour : body->colorIdBody;
-    blocks.push_back({SteerOf(local, pipe), rect->transform()->lossyScale().x * 0.5f, local.z, item->colorID == colour});
+    if (!rect || !rect->activeInHierarchy()) continue;
+    const Vec3 at = local(*rect->transform());
+    if (at.z < -1.0f || at.z > kLookAhead || !rect->GetComponent<platform::BoxCollider>()) continue;  // out of sight or burst
+    const int colour = at.z > padAhead ? padColour : body->colorIdBody;
+    blocks.push_back({SteerOf(at, pipe), rect->transform()->lossyScale().x * 0.5f, at.z, item->colorID == colour});
   }
   if (blocks.empty()) return current;
 
