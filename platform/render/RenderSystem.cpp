@@ -186,6 +186,13 @@ void RenderSystem::BuildCameraPass(const Camera& camera, bool first, RenderFrame
   pass.fogColor = settings_.FogColorFor(camera.backgroundColor);
   pass.clearColor = first;
   const Frustum frustum(pass.projection * pass.view);
+  // Past the fog's end (by depth, as the shader fogs) a mesh is drawn wholly in the fog's
+  // colour, and an Additive one adds black. Where the pass clears to that same colour, such
+  // a mesh changes no pixel (what it hides lies deeper, as fogged), so it is not drawn: on
+  // a long track most blocks wait beyond the fog.
+  const bool fogged = frame.fog;
+  const bool fogIsBackground = fogged && first && pass.fogColor.r == camera.backgroundColor.r &&
+                               pass.fogColor.g == camera.backgroundColor.g && pass.fogColor.b == camera.backgroundColor.b;
 
   // Meshes: gather the visible ones, then order opaque ones by batch and transparent ones
   // back to front, merging neighbours of the same batch into one instanced draw.
@@ -197,12 +204,18 @@ void RenderSystem::BuildCameraPass(const Camera& camera, bool first, RenderFrame
     if (!mesh || mesh->data().empty()) continue;
     const glm::mat4& model = renderer->transform()->localToWorldMatrix();
     const Bounds box = mesh->bounds().Transformed(model);
-    if (!frustum.SeesSphere(box.center, glm::length(box.extents))) {
+    const float radius = glm::length(box.extents);
+    if (!frustum.SeesSphere(box.center, radius)) {
       ++frame.culled;
       continue;
     }
     const Material* material = renderer->drawnMaterial();
     const MaterialShader shader = material ? material->shader : MaterialShader::Standard;
+    if ((fogIsBackground || (fogged && shader == MaterialShader::Additive)) &&
+        glm::dot(box.center - pass.position, forward) - radius >= frame.fogEnd) {
+      ++frame.culled;
+      continue;
+    }
     const auto index = static_cast<std::uint32_t>(instanceScratch_.size());
     instanceScratch_.push_back({model, material ? material->finalColor() : Rgba::White()});
     if (material && material->isTransparent()) {

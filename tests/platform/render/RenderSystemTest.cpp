@@ -160,6 +160,59 @@ TEST_F(RenderSystemTest, RenderersOutsideTheViewAreCulled) {
   EXPECT_EQ(frame.culled, 3);
 }
 
+// Beyond the fog's end a mesh is left out only where drawing it would change no pixel: its
+// fog colour is the colour the pass clears to, or it is Additive (it adds black).
+TEST_F(RenderSystemTest, MeshesWhollyPastTheFogsEndAreLeftOutWhereTheyWouldShowAsTheSky) {
+  Camera* main = camera->GetComponent<Camera>();
+  main->backgroundColor = Rgba(0.4f, 0.7f, 0.9f, 1);
+  RenderSettings& s = RenderSettings::Current();
+  s.fogStartDistance = 20;
+  s.fogEndDistance = 50;
+  Material opaque("Opaque");
+  Material additive("Glow");
+  additive.shader = MaterialShader::Additive;
+  // Depths from the camera at z = -10: the unit cube's bounding sphere reaches 0.87 nearer.
+  MakeMesh(PrimitiveType::Cube, {0, 0, 30}, &opaque);     // depth 40: in the fog
+  MakeMesh(PrimitiveType::Cube, {0, 0, 40.5f}, &opaque);  // depth 50.5: its near side is before the end
+  MakeMesh(PrimitiveType::Cube, {0, 0, 45}, &opaque);     // depth 55: wholly past the end
+  MakeMesh(PrimitiveType::Cube, {0, 0, 46}, &additive);   // depth 56: wholly past the end
+
+  struct Case {
+    const char* what;
+    bool fog, fogFromBackground;
+    Rgba fogColor;
+    std::size_t drawn;
+  };
+  const Case cases[] = {
+      {"no fog: all drawn", false, true, Rgba(0.5f, 0.5f, 0.5f, 1), 4},
+      {"fog from the background: the two past the end left out", true, true, Rgba(0.5f, 0.5f, 0.5f, 1), 2},
+      {"a fog colour of its own: the far cube shows in it, the glow adds nothing", true, false,
+       Rgba(0.5f, 0.5f, 0.5f, 1), 3},
+      {"a fog colour that is the background's", true, false, Rgba(0.4f, 0.7f, 0.9f, 1), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s.fog = c.fog;
+    s.fogFromBackground = c.fogFromBackground;
+    s.fogColor = c.fogColor;
+    RenderFrame frame;
+    system().BuildFrame(frame);
+    EXPECT_EQ(frame.instances.size(), c.drawn);
+    EXPECT_EQ(frame.culled, static_cast<int>(4 - c.drawn));
+  }
+  // A second camera draws over the first without clearing: what it leaves out there would
+  // have shown as fog over the first camera's picture, so it keeps its far opaque meshes.
+  s.fog = true;
+  s.fogFromBackground = true;
+  GameObject* overlay = Create("Overlay");
+  overlay->transform()->SetPosition({0, 0, -10});
+  overlay->AddComponent<Camera>()->depth = 1;
+  RenderFrame frame;
+  system().BuildFrame(frame);
+  ASSERT_EQ(frame.cameras.size(), 2u);
+  EXPECT_EQ(frame.instances.size(), 2u + 3u);
+}
+
 TEST_F(RenderSystemTest, CamerasRenderInDepthOrderAndOnlyTheFirstClearsColour) {
   GameObject* overlay = Create("Overlay");
   auto* second = overlay->AddComponent<Camera>();
