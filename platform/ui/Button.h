@@ -21,7 +21,7 @@ namespace platform {
 /// The button shows its state through a graphic (`targetGraphic`, or the first graphic on
 /// its object): that graphic's tint is `normalColor`, `pressedColor` while held with the
 /// pointer over it, or `disabledColor` when not interactable.
-class Button : public Component {
+class Button final : public Component {
  public:
   /// Callbacks for code, run after the named action. Not copied by Instantiate.
   class ClickEvent {

@@ -26,7 +26,7 @@ namespace platform {
 /// interface; rotations and z are not used. A canvas
 /// under another canvas is an ordinary object of the outer one. Adding a canvas to a live
 /// scene also adds the engine's `EventSystem`, so its buttons take clicks.
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   /// The screen the layout is designed for, pixels (each 1..16384; portrait 1080 x 1920).
   Vec2 referenceResolution{1080.0f, 1920.0f};
