@@ -101,8 +101,11 @@ std::optional<UiSpace> Canvas::SpaceOf(const GameObject& object) {
 
 std::vector<Canvas*> Canvas::RootCanvases(const Engine& engine) {
   std::vector<Canvas*> roots;
-  for (Canvas* c : engine.FindObjectsOfType<Canvas>()) {
-    if (!c->isActiveAndEnabled()) continue;
+  const EventSystem* events = engine.GetSystem<EventSystem>();
+  if (!events) return roots;
+  for (const Ref<Canvas>& ref : events->activeCanvases()) {
+    Canvas* c = ref.Get();
+    if (!c || !c->isActiveAndEnabled()) continue;
     const Transform* parent = c->transform()->parent();
     if (parent && RootOf(*parent->gameObject())) continue;  // part of an outer canvas
     roots.push_back(c);
@@ -112,8 +115,23 @@ std::vector<Canvas*> Canvas::RootCanvases(const Engine& engine) {
   return roots;
 }
 
+namespace {
+std::uint64_t g_canvasesMade = 0;
+}  // namespace
+
+Canvas::Canvas() : creationOrder_(++g_canvasesMade) {}
+
 void Canvas::Awake() {
   if (Engine* engine = gameObject()->scene()->engine()) EventSystem::Of(*engine);
+}
+
+void Canvas::OnEnable() {
+  if (Engine* engine = gameObject()->scene()->engine()) EventSystem::Of(*engine).AddCanvas(*this);
+}
+
+void Canvas::OnDisable() {
+  if (Engine* engine = gameObject()->scene()->engine())
+    if (EventSystem* events = engine->GetSystem<EventSystem>()) events->RemoveCanvas(*this);
 }
 
 void Canvas::AfterFieldsSet() {

@@ -1,6 +1,7 @@
 #pragma once
 // The root of a user interface: a portrait reference resolution scaled to the screen.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -66,13 +67,22 @@ class Canvas final : public Component {
   /// in paint order (sorting order, then creation order).
   static std::vector<Canvas*> RootCanvases(const Engine& engine);
 
+  Canvas();
   /// Adds the engine's `EventSystem` (live scenes only).
   void Awake() override;
+  /// Joins and leaves the event system's active canvases (live scenes only).
+  void OnEnable() override;
+  void OnDisable() override;
+  /// Rank among the canvases made in this process: a later canvas has a larger one.
+  std::uint64_t creationOrder() const { return creationOrder_; }
   /// Checks the reference resolution after a copy (data cannot hold one below 1 x 1; one
   /// written from code is logged and reset).
   void AfterFieldsSet();
   /// The designer fields (see the members above) and the load hook.
   static void Describe(Fields<Canvas>& f);
+
+ private:
+  std::uint64_t creationOrder_;
 };
 
 }  // namespace platform

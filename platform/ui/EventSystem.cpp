@@ -1,5 +1,7 @@
 #include "platform/ui/EventSystem.h"
 
+#include <algorithm>
+
 #include "platform/input/Input.h"
 #include "platform/input/PointerInput.h"
 #include "platform/ui/Button.h"
@@ -52,6 +54,20 @@ bool EventSystem::IsPointerOverButton() {
 }
 
 Button* EventSystem::pressedButton() const { return pressed_.Get(); }
+
+void EventSystem::AddCanvas(Canvas& canvas) {
+  // Kept in creation order, as a walk of the scene finds them: a canvas enabled again goes
+  // back to its place.
+  const auto after = std::find_if(canvases_.begin(), canvases_.end(), [&canvas](const Ref<Canvas>& c) {
+    const Canvas* other = c.Get();
+    return other && other->creationOrder() > canvas.creationOrder();
+  });
+  canvases_.insert(after, Ref<Canvas>(&canvas));
+}
+
+void EventSystem::RemoveCanvas(Canvas& canvas) {
+  std::erase_if(canvases_, [&canvas](const Ref<Canvas>& c) { return c.Get() == &canvas || !c.Get(); });
+}
 
 void EventSystem::OnUpdateBegin() {
   const PointerInput* pointer = engine_.GetSystem<PointerInput>();

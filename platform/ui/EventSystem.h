@@ -11,6 +11,7 @@
 namespace platform {
 
 class Button;
+class Canvas;
 
 /// Once per frame, before the components' Update, reads the pointer and routes its edges to
 /// buttons: a press goes to the button that takes it at the pointer (see `Button`), and
@@ -42,6 +43,13 @@ class EventSystem : public EngineSystem {
   /// The button holding the current press, or null.
   Button* pressedButton() const;
 
+  /// The canvases of the scene that are active and enabled now, in creation order: each
+  /// joins in its OnEnable and leaves in its OnDisable, so finding them walks no scene.
+  const std::vector<Ref<Canvas>>& activeCanvases() const { return canvases_; }
+  /// Called by `Canvas` as it becomes active and enabled, and as it stops being so.
+  void AddCanvas(Canvas& canvas);
+  void RemoveCanvas(Canvas& canvas);
+
   /// Calls `observer` with every button of this engine that is clicked (by the pointer or
   /// by `Button::Click`), just before the click's action: one place to follow every button
   /// (the click sound) without a listener on each. Returns the key that removes it.
@@ -61,6 +69,7 @@ class EventSystem : public EngineSystem {
 
   Engine& engine_;
   Ref<Button> pressed_;
+  std::vector<Ref<Canvas>> canvases_;
   std::vector<std::pair<int, std::function<void(Button&)>>> clickObservers_;
   int nextObserverKey_ = 1;
 };

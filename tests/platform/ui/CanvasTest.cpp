@@ -157,6 +157,25 @@ TEST_F(CanvasTest, CanvasesPaintInSortingOrderThenCreationOrder) {
   EXPECT_EQ(Canvas::RootCanvases(engine()).size(), 3u);
 }
 
+// The canvases are kept as they come and go, not found by walking the scene: switching one
+// off and on again, destroying one or disabling the component keeps the rest in creation order.
+TEST_F(CanvasTest, TheCanvasesFoundFollowActivationAndDestructionInCreationOrder) {
+  auto* second = Create("Second")->AddComponent<Canvas>();
+  auto* third = Create("Third")->AddComponent<Canvas>();
+  using ::testing::ElementsAre;
+  EXPECT_THAT(Canvas::RootCanvases(engine()), ElementsAre(canvas, second, third));
+  canvas->gameObject()->SetActive(false);
+  EXPECT_THAT(Canvas::RootCanvases(engine()), ElementsAre(second, third));
+  canvas->gameObject()->SetActive(true);
+  EXPECT_THAT(Canvas::RootCanvases(engine()), ElementsAre(canvas, second, third));
+  third->SetEnabled(false);
+  EXPECT_THAT(Canvas::RootCanvases(engine()), ElementsAre(canvas, second));
+  platform::Destroy(second->gameObject());
+  RunFrames(1);
+  third->SetEnabled(true);
+  EXPECT_THAT(Canvas::RootCanvases(engine()), ElementsAre(canvas, third));
+}
+
 TEST_F(CanvasTest, ABadReferenceResolutionIsRefusedFromDataAndResetFromCode) {
   const TypeInfo* type = engine().registry().Find("Canvas");
   ASSERT_NE(type, nullptr);
