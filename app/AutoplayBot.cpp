@@ -10,6 +10,7 @@
 #include "game/levels/PathPart.h"
 #include "game/run/MainController.h"
 #include "game/track/ItemPixels.h"
+#include "platform/app/OfflineAdsPresenter.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Screen.h"
 #include "platform/paths/PathComponent.h"
@@ -183,7 +184,7 @@ void AutoplayBot::Poll(int frame, std::vector<platform::PointerEvent>& out) {
   // its close button, as a player would.
   if (const platform::OfflineAdsService* ads = platform::ServiceOwner::Process().offlineAds();
       ads && ads->IsInterstitialShowing()) {
-    position_ = platform::OfflineAdsService::CloseButtonRect(width, height).center();
+    position_ = platform::OfflineAdsPresenter::CloseButtonRect(width, height).center();
     out.push_back({PointerAction::Down, position_});
     phase_ = Phase::Tapping;
     releaseAt_ = frame + 2;

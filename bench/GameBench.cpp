@@ -11,6 +11,7 @@
 #include "game/Game.h"
 #include "game/run/MainController.h"
 #include "platform/app/EngineTypes.h"
+#include "platform/app/OfflineAdsPresenter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/ReadFile.h"
@@ -94,11 +95,13 @@ class FeverRun {
     platform::LogSinks::SetStdout(false);
     platform::Screen::SetSize(kWidth, kHeight);
     std::string error, text;
-    platform::OfflineServicesConfig config;
+    auto buildSettings = std::make_unique<platform::BuildSettings>();
     const std::filesystem::path settings = kAssets / "settings/build.json";
     if (!platform::ReadFileWithLimit(settings, platform::BuildSettings::kMaxFileBytes, text, error) ||
-        !platform::ParseBuildSettings(text, settings, config.settings, error))
+        !platform::ParseBuildSettings(text, settings, *buildSettings, error))
       return error;
+    services_.owner().Install(std::move(buildSettings), &platform::BuildSettings::SetCurrent);
+    platform::OfflineServicesConfig config;
     config.ads.autoCloseSeconds = 2.0f;  // as in an unattended run
     services_.owner().InstallOffline(config);
     engine_ = std::make_unique<platform::Engine>(platform::EngineOptions{kSeed});
@@ -116,6 +119,7 @@ class FeverRun {
     platform::Engine& engine = *engine_;
     render_->AddUiPainter([&engine](platform::DrawList2D& list) { platform::PaintCanvases(engine, list); });
     services_.owner().Attach(*engine_);
+    platform::OfflineAdsPresenter::Attach(*engine_);
     context_ = platform::OffscreenContext::Create(kWidth, kHeight, &error);
     if (!context_) return "no offscreen GL context: " + error;
     renderer_ = platform::GlRenderer::Create(&error);

@@ -11,6 +11,7 @@
 #include "game/Game.h"
 #include "game/flow/GameManager.h"
 #include "platform/app/EngineTypes.h"
+#include "platform/app/OfflineAdsPresenter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/ReadFile.h"
@@ -95,11 +96,13 @@ std::string GameRun::Start(const Options& options) {
   platform::LogSinks::SetStdout(false);
   platform::Screen::SetSize(options.width, options.height);
   std::string error, text;
-  platform::OfflineServicesConfig config;
+  auto buildSettings = std::make_unique<platform::BuildSettings>();
   const std::filesystem::path settings = kAssets / "settings/build.json";
   if (!platform::ReadFileWithLimit(settings, platform::BuildSettings::kMaxFileBytes, text, error) ||
-      !platform::ParseBuildSettings(text, settings, config.settings, error))
+      !platform::ParseBuildSettings(text, settings, *buildSettings, error))
     return error;
+  services_.owner().Install(std::move(buildSettings), &platform::BuildSettings::SetCurrent);
+  platform::OfflineServicesConfig config;
   config.ads.autoCloseSeconds = 2.0f;  // as in an unattended run
   if (!options.dataDir.empty()) config.analyticsFile = options.dataDir / "analytics.jsonl";
   services_.owner().InstallOffline(config);
@@ -121,6 +124,7 @@ std::string GameRun::Start(const Options& options) {
   platform::Engine& engine = *engine_;
   render_->AddUiPainter([&engine](platform::DrawList2D& list) { platform::PaintCanvases(engine, list); });
   services_.owner().Attach(*engine_);
+  platform::OfflineAdsPresenter::Attach(*engine_);
   if (options.render) {
     context_ = platform::OffscreenContext::Create(options.width, options.height, &error);
     if (!context_) return "no offscreen GL context: " + error;

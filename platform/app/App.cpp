@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/app/EngineTypes.h"
+#include "platform/app/OfflineAdsPresenter.h"
 #include "platform/app/PreferenceKeeper.h"
 #include "platform/app/StateHash.h"
 #include "platform/app/Window.h"
@@ -277,8 +278,9 @@ std::optional<int> Session::Start() {
     prefs_.emplace(PreferenceStore::OpenDefault(options.dataDir));
     PlayerPrefs::SetStore(&*prefs_);
     const DataDirectory dataDir = ResolveDataDirectory(options.dataDir);
+    // The build settings first, so that they go last.
+    services_.owner().Install(std::make_unique<BuildSettings>(settings_), &BuildSettings::SetCurrent);
     OfflineServicesConfig serviceConfig;
-    serviceConfig.settings = settings_;
     serviceConfig.analyticsFile = dataDir.IsUsable() ? dataDir.path / "analytics.jsonl" : std::filesystem::path();
     serviceConfig.ads.failLoads = options.adsFail;
     // Nobody presses the house ad's close button in a headless or autoplayed run.
@@ -291,7 +293,8 @@ std::optional<int> Session::Start() {
     PreferenceKeeper::Of(engine);  // a checkpoint at every scene load, the store's notice on screen
     render_ = &RenderSystem::Of(engine);
     render_->AddUiPainter([&engine](DrawList2D& list) { PaintCanvases(engine, list); });
-    services_.owner().Attach(engine);  // ads over the game, under the pause veil
+    services_.owner().Attach(engine);
+    OfflineAdsPresenter::Attach(engine);  // ads over the game, under the pause veil
     render_->AddUiPainter([this](DrawList2D& list) {
       if (paused_) PaintPauseOverlay(*engine_, list);
       PaintTimedNotices(*engine_, list);

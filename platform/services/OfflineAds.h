@@ -2,15 +2,13 @@
 // The ad mediation service that works with no network: house ads of the game itself.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/input/Timeline.h"
-#include "platform/render/DrawList2D.h"
 #include "platform/services/AdsService.h"
-#include "platform/ui/LayoutRect.h"
 
 namespace platform {
 
@@ -31,9 +29,10 @@ struct OfflineAdsOptions {
 /// `kNoFillError`). Every interstitial load request is answered exactly once, loaded or
 /// failed, also one made while an ad is ready (it answers loaded) or while another request is
 /// on its way; a banner loads when created or shown while it is neither loaded nor loading; every event is raised from `Advance`, on real time, so a shown ad still
-/// closes while the game is paused. The banner is a strip along the bottom (or top) of the
-/// screen; an interstitial covers the whole screen with a close button and takes the
-/// pointer while it is up. Identifiers and the key are never logged.
+/// closes while the game is paused. It holds what is shown (the banners shown and loaded,
+/// the interstitial up) and draws nothing: `OfflineAdsPresenter` (platform/app) draws the
+/// banner strip and the full-screen house ad with its close button, and closes it through
+/// `CloseInterstitial`. Identifiers and the key are never logged.
 class OfflineAdsService final : public AdsService {
  public:
   /// The error code of a failed load ("no fill").
@@ -57,18 +56,9 @@ class OfflineAdsService final : public AdsService {
   /// and raises what became due: the end of initialisation, finished loads, a closed ad.
   void Advance(float seconds);
 
-  /// Draws the visible banners and the shown interstitial over a screen of `width` x
-  /// `height` pixels.
-  void Paint(DrawList2D& list, float width, float height) const;
-  /// Offers a pointer event (pixels, origin bottom-left) on a screen of `width` x `height`.
-  /// While an interstitial is up it takes every event, and a press released on its close
-  /// button closes it; otherwise it takes none. True when taken.
-  bool HandlePointer(const PointerEvent& event, float width, float height);
-
-  /// Where the close button of a shown interstitial is on a screen of that size (pixels).
-  static LayoutRect CloseButtonRect(float width, float height);
-  /// Where a banner at `position` is (pixels).
-  static LayoutRect BannerRect(BannerPosition position, float width, float height);
+  /// Calls `visit` with the position and background colour of every banner that is shown
+  /// and loaded, in the order of their unit identifiers. Changes nothing.
+  void ForEachShownBanner(const std::function<void(BannerPosition position, const Rgba& background)>& visit) const;
 
   // ---- Test hooks and state, read by tests and the program. ----
 
@@ -78,7 +68,8 @@ class OfflineAdsService final : public AdsService {
   int failLoads() const { return options_.failLoads; }
   /// Makes the next interstitial shown fail to display.
   void FailNextDisplay() { failNextDisplay_ = true; }
-  /// Closes the shown interstitial as its close button would.
+  /// Closes the shown interstitial (its close button, or a test); its hidden event is raised
+  /// at the next `Advance`. Nothing when none is shown.
   void CloseInterstitial();
   /// Loads asked for and not finished for `adUnitId`.
   int LoadsInFlight(const std::string& adUnitId) const;
@@ -113,7 +104,6 @@ class OfflineAdsService final : public AdsService {
   struct Showing {
     std::string unit;
     double since = 0.0;
-    bool pressOnClose = false;
   };
 
   void StartLoad(LoadKind kind, const std::string& unit);

@@ -2,9 +2,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/EngineSystem.h"
-#include "platform/input/PointerInput.h"
-#include "platform/input/Screen.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/services/AdsService.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Attribution.h"
@@ -26,8 +23,6 @@ class ServiceFrame final : public EngineSystem {
   Engine& engine_;
 };
 
-void SetSettings(const BuildSettings* settings) { BuildSettings::SetCurrent(settings); }
-
 }  // namespace
 
 ServiceOwner& ServiceOwner::Process() {
@@ -41,7 +36,6 @@ ServiceOwner::Scope ServiceOwner::Begin() {
 }
 
 void ServiceOwner::InstallOffline(const OfflineServicesConfig& config) {
-  Install(std::make_unique<BuildSettings>(config.settings), &SetSettings);
   Install(std::make_unique<InterfaceNetworkStatus>(), &NetworkService::Set);
   Install(std::make_unique<OfflineHaptics>(), &HapticsService::Set);
   Install(std::make_unique<OfflineAttribution>(), &AttributionService::Set);
@@ -61,14 +55,6 @@ void ServiceOwner::RemoveAll() {
 
 void ServiceOwner::Attach(Engine& engine) {
   if (!engine.GetSystem<ServiceFrame>()) engine.AddSystem<ServiceFrame>(engine);
-  RenderSystem::Of(engine).AddUiPainter([](DrawList2D& list) {
-    if (const OfflineAdsService* ads = ServiceOwner::Process().offlineAds())
-      ads->Paint(list, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-  });
-  PointerInput::Of(engine).SetInterceptor([](const PointerEvent& event) {
-    OfflineAdsService* ads = ServiceOwner::Process().offlineAds();
-    return ads && ads->HandlePointer(event, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-  });
 }
 
 }  // namespace platform

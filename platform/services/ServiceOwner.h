@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/BuildSettings.h"
 #include "platform/services/OfflineAds.h"
 
 namespace platform {
@@ -18,8 +17,6 @@ class Engine;
 
 /// What the offline services of a start need.
 struct OfflineServicesConfig {
-  /// The build settings (keys and ad units); the owner keeps its own copy.
-  BuildSettings settings;
   /// Where analytics lines go (`analytics.jsonl` in the data directory); empty: memory only.
   std::filesystem::path analyticsFile;
   /// How the offline ad service behaves (load time, injected failures, closing by itself).
@@ -54,7 +51,9 @@ class ServiceOwner {
   Scope Begin();
 
   /// Owns `service` and makes it the one that `install` puts in its facade; the removal
-  /// calls `install(nullptr)` first, then destroys it. Returns the service.
+  /// calls `install(nullptr)` first, then destroys it. Returns the service. Anything a start
+  /// must hold for its length goes in this way (the program puts its build settings in
+  /// first, so they are removed last).
   template <class T, class Facade>
   T& Install(std::unique_ptr<T> service, void (*install)(Facade*)) {
     T& ref = *service;
@@ -64,8 +63,8 @@ class ServiceOwner {
     return ref;
   }
 
-  /// Installs the offline implementation of every service, in this order: the build
-  /// settings, network status, haptics, attribution, analytics, ads.
+  /// Installs the offline implementation of every service, in this order: network status,
+  /// haptics, attribution, analytics, ads.
   void InstallOffline(const OfflineServicesConfig& config);
   /// Removes everything installed, last installed first.
   void RemoveAll();
@@ -75,9 +74,10 @@ class ServiceOwner {
   /// The installed offline ad service, or null.
   OfflineAdsService* offlineAds() const { return offlineAds_; }
   /// Lets the offline services take part in `engine`'s frames: the ad service advances on
-  /// the unscaled frame time at the start of each frame, draws over the user interface and
-  /// takes the pointer while an interstitial is up. Safe after removal: each frame asks
-  /// the owner for what is installed then.
+  /// the unscaled frame time at the start of each frame (`OnFrameBegin`), so loads finish
+  /// and a shown ad closes by itself while the game is paused. Safe after removal: each
+  /// frame asks the owner for what is installed then. What the ad service shows is drawn by
+  /// `OfflineAdsPresenter` (platform/app).
   void Attach(Engine& engine);
 
  private:

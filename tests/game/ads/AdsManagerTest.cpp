@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,10 +50,11 @@ class AdsScene : public platform::SceneSource {
 class AdsManagerTest : public platform::testing::GameFixture {
  protected:
   AdsManagerTest() : services_(ServiceOwner::Process().Begin()), scene_(templates()) {
-    platform::OfflineServicesConfig config;
+    auto settings = std::make_unique<platform::BuildSettings>();
     std::string error;
-    EXPECT_TRUE(platform::LoadBuildSettings(platform::BuildSettings::DefaultPath(), config.settings, error)) << error;
-    services_.owner().InstallOffline(config);
+    EXPECT_TRUE(platform::LoadBuildSettings(platform::BuildSettings::DefaultPath(), *settings, error)) << error;
+    services_.owner().Install(std::move(settings), &platform::BuildSettings::SetCurrent);
+    services_.owner().InstallOffline({});
     services_.owner().Attach(engine());
     ads_ = services_.owner().offlineAds();
     analytics_ = dynamic_cast<platform::OfflineAnalytics*>(&AnalyticsService::Get());
@@ -204,7 +206,7 @@ TEST_F(AdsManagerTest, AShownInterstitialClosedByThePlayerIsReportedAndResetsThe
   EXPECT_EQ(Events().back(), "video_ads_started interstitial ad_on_replay start 1");
   RunFrames(5);
   EXPECT_TRUE(ads_->IsInterstitialShowing()) << "it stays until closed";
-  Click(OfflineAdsService::CloseButtonRect(540, 960).center());
+  ads_->CloseInterstitial();  // as its close button does
   RunFrames(1);
   EXPECT_FALSE(ads_->IsInterstitialShowing());
   EXPECT_EQ(log().lines(), (std::vector<std::string>{"Showing interstitail...", "Interstitial dismissed"}));

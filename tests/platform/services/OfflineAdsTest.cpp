@@ -1,6 +1,8 @@
 // The offline ad service: initialisation a frame later, loads after a delay, injected
-// failures, the house interstitial with its close button, on real time.
+// failures, what it shows and its closing, on real time. How it is drawn and closed by the
+// player: tests/platform/app/OfflineAdsPresenterTest.cpp.
 
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,9 +11,6 @@
 
 namespace platform {
 namespace {
-
-constexpr float kW = 540.0f;
-constexpr float kH = 960.0f;
 
 // Records every event the service raises.
 class OfflineAdsTest : public ::testing::Test {
@@ -33,9 +32,10 @@ class OfflineAdsTest : public ::testing::Test {
     ads_.Advance(0.0f);
     events_.clear();
   }
-  void Click(const Vec2& at) {
-    ads_.HandlePointer({PointerAction::Down, at}, kW, kH);
-    ads_.HandlePointer({PointerAction::Up, at}, kW, kH);
+  std::vector<std::pair<BannerPosition, Rgba>> Shown() const {
+    std::vector<std::pair<BannerPosition, Rgba>> out;
+    ads_.ForEachShownBanner([&](BannerPosition p, const Rgba& background) { out.emplace_back(p, background); });
+    return out;
   }
 
   OfflineAdsService ads_;
@@ -54,7 +54,7 @@ TEST_F(OfflineAdsTest, InitialisationEndsAtTheNextAdvanceOnce) {
   EXPECT_EQ(Kinds(), std::vector<AdEventKind>{AdEventKind::Initialized});
 }
 
-TEST_F(OfflineAdsTest, ABannerLoadsAfterTheDelayAndIsDrawnAsAStripAtTheBottom) {
+TEST_F(OfflineAdsTest, ABannerLoadsAfterTheDelayAndIsShownWhereItWasCreated) {
   Initialize();
   ads_.CreateBanner("b", BannerPosition::BottomCenter);
   ads_.ShowBanner("b");
@@ -62,21 +62,19 @@ TEST_F(OfflineAdsTest, ABannerLoadsAfterTheDelayAndIsDrawnAsAStripAtTheBottom) {
   ads_.Advance(0.4f);
   EXPECT_TRUE(events_.empty());
   EXPECT_FALSE(ads_.IsBannerVisible("b"));
+  EXPECT_TRUE(Shown().empty()) << "nothing is shown before it loads";
   ads_.Advance(0.1f);
   ASSERT_EQ(Kinds(), std::vector<AdEventKind>{AdEventKind::BannerLoaded});
   EXPECT_EQ(events_[0].adUnitId, "b");
   EXPECT_TRUE(ads_.IsBannerVisible("b"));
-
-  DrawList2D list;
-  ads_.Paint(list, kW, kH);
-  ASSERT_FALSE(list.vertices.empty());
-  const LayoutRect strip = OfflineAdsService::BannerRect(BannerPosition::BottomCenter, kW, kH);
-  EXPECT_EQ(strip.min, Vec2(0.0f, 0.0f));
-  EXPECT_EQ(strip.max.x, kW);
-  EXPECT_GT(strip.height(), 40.0f);
-  EXPECT_LT(strip.height(), kH * 0.1f);
-  for (const Vertex2D& v : list.vertices) EXPECT_TRUE(strip.Contains(v.position)) << "nothing outside the strip";
-  EXPECT_EQ(list.vertices[0].color, Rgba(1, 1, 1, 1)) << "white behind the banner by default";
+  const auto white = std::make_pair(BannerPosition::BottomCenter, Rgba(1, 1, 1, 1));
+  EXPECT_EQ(Shown(), std::vector{white}) << "white behind the banner by default";
+  ads_.CreateBanner("t", BannerPosition::TopCenter);
+  ads_.SetBannerBackgroundColor("t", Rgba(0, 0, 0, 1));
+  ads_.Advance(0.5f);
+  EXPECT_EQ(Shown(), std::vector{white}) << "a banner loaded but never shown stays hidden";
+  ads_.ShowBanner("t");
+  EXPECT_EQ(Shown(), (std::vector{white, std::make_pair(BannerPosition::TopCenter, Rgba(0, 0, 0, 1))}));
 }
 
 TEST_F(OfflineAdsTest, InjectedFailuresHitTheNextLoadsInOrderWithTheNoFillCode) {
@@ -116,29 +114,20 @@ TEST_F(OfflineAdsTest, EveryInterstitialRequestIsAnsweredOnceAlsoWhileOneIsLoadi
   EXPECT_EQ(ads_.LoadsInFlight("i"), 0);
 }
 
-TEST_F(OfflineAdsTest, TheHouseAdCoversTheScreenTakesThePointerAndClosesOnItsButton) {
+TEST_F(OfflineAdsTest, AShownInterstitialIsUsedUpAndItsCloseIsRaisedAtTheNextAdvance) {
   Initialize();
   ads_.LoadInterstitial("i");
   ads_.Advance(0.5f);
   events_.clear();
-  EXPECT_FALSE(ads_.HandlePointer({PointerAction::Down, {10, 10}}, kW, kH)) << "no ad up: the game's pointer";
+  ads_.CloseInterstitial();
+  EXPECT_FALSE(ads_.IsInterstitialShowing());
   ads_.ShowInterstitial("i");
   EXPECT_TRUE(ads_.IsInterstitialShowing());
+  EXPECT_EQ(ads_.interstitialsShown(), 1);
   EXPECT_FALSE(ads_.IsInterstitialReady("i")) << "a shown ad is used up";
-
-  DrawList2D list;
-  ads_.Paint(list, kW, kH);
-  bool coversCorners = false;
-  for (const Vertex2D& v : list.vertices) coversCorners |= v.position == Vec2(kW, kH);
-  EXPECT_TRUE(coversCorners);
-
-  Click({kW * 0.5f, kH * 0.5f});  // anywhere but the button
-  EXPECT_TRUE(ads_.IsInterstitialShowing());
-  const LayoutRect close = OfflineAdsService::CloseButtonRect(kW, kH);
-  EXPECT_TRUE(ads_.HandlePointer({PointerAction::Down, close.center()}, kW, kH));
-  EXPECT_TRUE(ads_.HandlePointer({PointerAction::Up, {kW * 0.5f, kH * 0.5f}}, kW, kH));
-  EXPECT_TRUE(ads_.IsInterstitialShowing()) << "a press that leaves the button does not close";
-  Click(close.center());
+  ads_.Advance(10.0f);
+  EXPECT_TRUE(ads_.IsInterstitialShowing()) << "only its close button closes it";
+  ads_.CloseInterstitial();
   EXPECT_FALSE(ads_.IsInterstitialShowing());
   EXPECT_TRUE(events_.empty()) << "the close is raised at the next advance";
   ads_.Advance(0.0f);

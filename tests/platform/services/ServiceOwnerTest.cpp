@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
-#include "platform/input/PointerInput.h"
-#include "platform/input/Screen.h"
 #include "platform/services/AdsService.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Attribution.h"
@@ -50,35 +48,31 @@ TEST(ServiceOwner, RemovesInReverseOrderEachOutOfItsFacadeFirst) {
   EXPECT_EQ(dynamic_cast<JournalAnalytics*>(&AnalyticsService::Get()), nullptr) << "the default is back";
 }
 
-TEST(ServiceOwner, TheOfflineSetFillsEveryFacadeAndTheSettingsAreItsOwnCopy) {
+TEST(ServiceOwner, TheOfflineSetFillsEveryFacade) {
   ServiceOwner& owner = ServiceOwner::Process();
   {
-    OfflineServicesConfig config;
-    config.settings.attributionReceiver = "Receiver";
     const ServiceOwner::Scope scope = owner.Begin();
-    owner.InstallOffline(config);
-    config.settings.attributionReceiver = "changed after";
-    EXPECT_EQ(BuildSettings::Current().attributionReceiver, "Receiver");
+    owner.InstallOffline({});
     EXPECT_NE(dynamic_cast<OfflineAdsService*>(&AdsService::Get()), nullptr);
     EXPECT_EQ(owner.offlineAds(), &AdsService::Get());
+    EXPECT_NE(dynamic_cast<OfflineAnalytics*>(&AnalyticsService::Get()), nullptr);
+    EXPECT_NE(dynamic_cast<OfflineAttribution*>(&AttributionService::Get()), nullptr);
     EXPECT_NE(dynamic_cast<OfflineHaptics*>(&HapticsService::Get()), nullptr);
     EXPECT_NE(dynamic_cast<InterfaceNetworkStatus*>(&NetworkService::Get()), nullptr);
-    EXPECT_EQ(owner.installedCount(), 6u);
+    EXPECT_EQ(owner.installedCount(), 5u);
   }
   EXPECT_EQ(owner.offlineAds(), nullptr);
   EXPECT_EQ(dynamic_cast<OfflineAdsService*>(&AdsService::Get()), nullptr);
-  EXPECT_TRUE(BuildSettings::Current().attributionReceiver.empty());
 }
 
-TEST(ServiceOwner, AttachedAdsRunOnRealTimeAndTakeThePointerWhileTheHouseAdIsUp) {
+TEST(ServiceOwner, AttachedAdsRunOnRealTimeWhileTheGameIsPaused) {
   ServiceOwner& owner = ServiceOwner::Process();
   const ServiceOwner::Scope scope = owner.Begin();
   OfflineServicesConfig config;
   config.ads.loadSeconds = 0.2f;
+  config.ads.autoCloseSeconds = 0.5f;
   owner.InstallOffline(config);
-  Screen::SetSize(540, 960);
   Engine engine;
-  PointerInput& pointer = PointerInput::Of(engine);
   owner.Attach(engine);
   OfflineAdsService& ads = *owner.offlineAds();
   int hidden = 0;
@@ -91,20 +85,13 @@ TEST(ServiceOwner, AttachedAdsRunOnRealTimeAndTakeThePointerWhileTheHouseAdIsUp)
   for (int i = 0; i < 15; ++i) engine.RunFrame(1.0 / 60.0);
   ASSERT_TRUE(ads.IsInterstitialReady("i")) << "loads go on while the game is paused";
   ads.ShowInterstitial("i");
-
-  pointer.Push({PointerAction::Down, {270, 480}});
+  for (int i = 0; i < 29; ++i) engine.RunFrame(1.0 / 60.0);
+  EXPECT_TRUE(ads.IsInterstitialShowing());
   engine.RunFrame(1.0 / 60.0);
-  EXPECT_FALSE(pointer.GetMouseButton()) << "the game does not see a press on the ad";
-  pointer.Push({PointerAction::Up, {270, 480}});
-  const Vec2 close = OfflineAdsService::CloseButtonRect(540, 960).center();
-  pointer.Push({PointerAction::Down, close});
-  pointer.Push({PointerAction::Up, close});
+  EXPECT_FALSE(ads.IsInterstitialShowing()) << "a shown ad closes by itself on real time";
   engine.RunFrame(1.0 / 60.0);
-  EXPECT_FALSE(ads.IsInterstitialShowing());
   EXPECT_EQ(hidden, 1);
-  pointer.Push({PointerAction::Down, {270, 480}});
-  engine.RunFrame(1.0 / 60.0);
-  EXPECT_TRUE(pointer.GetMouseButtonDown()) << "with the ad gone the game has the pointer again";
+  EXPECT_EQ(engine.clock().time, 0.0) << "the game's clock stood still";
 }
 
 }  // namespace
