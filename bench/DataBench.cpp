@@ -5,8 +5,9 @@
 // overrides and references into the copies, 10 levels nesting 4 groups each -- plus one
 // 300-object template (23 nested groups under a root) for the Instantiate figure.
 //
-// BM_LoadWideTemplate loads one template of 320,000 children, 12 MB of text, on its own
-// (goal: at most 1 s); BM_RefuseOversizeTemplate offers the store one of 1,310,000 children,
+// BM_LoadWideTemplate loads one template of 99,999 children, 3.9 MB of text, on its own: with
+// its root the most objects one template may expand to (goal: well under 1 s);
+// BM_RefuseOversizeTemplate offers the store one of 1,310,000 children,
 // 50 MB, past the size a data file may have; BM_ParseWideTemplate parses both texts in
 // memory and BM_ParseWideTable one table of 200,000 keys. They once took tens to hundreds
 // of seconds, in time quadratic in their size.
@@ -236,7 +237,7 @@ void BM_LoadWideTemplate(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(objects);
   state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
-BENCHMARK(BM_LoadWideTemplate)->Arg(320000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWideTemplate)->Arg(99999)->Unit(benchmark::kMillisecond);
 
 // A 50 MB template is past the size a data file may have: the store refuses it unread.
 void BM_RefuseOversizeTemplate(benchmark::State& state) {

@@ -9,6 +9,19 @@ namespace platform {
 namespace {
 Engine* g_current = nullptr;
 
+// Objects in the tree of `root`, itself included.
+std::size_t TreeSize(const GameObject& root) {
+  std::size_t count = 0;
+  std::vector<const Transform*> pending{root.transform()};
+  while (!pending.empty()) {
+    const Transform* t = pending.back();
+    pending.pop_back();
+    ++count;
+    for (int i = 0; i < t->childCount(); ++i) pending.push_back(t->GetChild(i));
+  }
+  return count;
+}
+
 // Tolerance when comparing the step accumulator with the step length, so frames of exactly
 // 0.02 s give exactly one step despite rounding.
 constexpr double kStepEpsilon = 1e-9;
@@ -255,6 +268,14 @@ void Engine::ActivateNew(GameObject& root) {
 
 GameObject* Engine::Instantiate(const GameObject& original, const std::optional<Vec3>& position,
                                 const std::optional<Quat>& rotation, Transform* parent) {
+  if (const std::size_t size = TreeSize(original); scene_->objectCount() + size > kMaxSceneObjects) {
+    if (!sceneFullSaid_) {
+      sceneFullSaid_ = true;
+      Log("Instantiate: a copy of \"" + original.name() + "\" (" + std::to_string(size) + " objects) would take scene \"" +
+          scene_->name() + "\" past " + std::to_string(kMaxSceneObjects) + " objects; it and any later copy that would are not made");
+    }
+    return nullptr;
+  }
   if (parent && parent->gameObject()->scene() != scene_.get()) {
     Log("Instantiate: the parent \"" + parent->gameObject()->name() + "\" is not in the scene");
     parent = nullptr;
@@ -475,6 +496,7 @@ void Engine::BuildScene(const std::string& name, const std::vector<GameObject*>&
   ProcessDestroys();
   scene_->Compact();
   scene_->SetName(name);
+  sceneFullSaid_ = false;
   InstantiateSet(roots);
   ForEachSystem(&EngineSystem::OnSceneLoaded);
   ProcessDestroys();

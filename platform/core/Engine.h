@@ -56,6 +56,11 @@ struct EngineOptions {
 /// `Instantiate`, ...).
 class Engine {
  public:
+  /// The most objects a live scene holds: `Instantiate` makes no copy that would pass it (one
+  /// log line a scene; the caller gets null and the game goes on). A level of the game holds a
+  /// few thousand; a copy of runaway size must not take the device's memory.
+  static constexpr std::size_t kMaxSceneObjects = 100000;
+
   explicit Engine(EngineOptions options = {});
   /// Destroys the scene (OnDisable/OnDestroy run), then the systems.
   ~Engine();
@@ -116,7 +121,8 @@ class Engine {
   /// inside the copied tree, places it and runs Awake/OnEnable on it (parent before
   /// children) within the call. With a position, the copy is placed there in world space;
   /// with a parent it is then made its child keeping that world pose. Without a position it
-  /// keeps the original's local pose, under `parent` when given.
+  /// keeps the original's local pose, under `parent` when given. Returns null, copying
+  /// nothing, when the copy would take the scene past `kMaxSceneObjects` objects.
   GameObject* Instantiate(const GameObject& original, const std::optional<Vec3>& position = std::nullopt,
                           const std::optional<Quat>& rotation = std::nullopt, Transform* parent = nullptr);
   /// Copies every tree of `roots` as one set (references between them are remapped), then
@@ -220,6 +226,8 @@ class Engine {
   const SceneSource* sceneSource_ = nullptr;
   bool quitting_ = false;
   bool inFrame_ = false;
+  // The scene refused a copy for its size (said once a scene).
+  bool sceneFullSaid_ = false;
   // Kept between Instantiate calls (see there); `cloning_` while a call uses them.
   CloneMap cloneMap_;
   std::vector<std::pair<Component*, const Component*>> cloneCopies_;

@@ -20,6 +20,7 @@ GameObject* Scene::NewObject(std::string name, Transform* parent) {
   GameObject* raw = owned.get();
   raw->sceneIndex_ = objects_.size();
   objects_.push_back(std::move(owned));
+  ++objectCount_;
   if (parent) parent->AttachChild(raw->transform(), parent->childCount());
   return raw;
 }
@@ -45,9 +46,6 @@ std::vector<GameObject*> Scene::GetAllGameObjects() const {
   return out;
 }
 
-std::size_t Scene::objectCount() const {
-  return static_cast<std::size_t>(std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return o != nullptr; }));
-}
 
 void Scene::Track(Component* component) {
   component->slotAll_ = all_.size();
@@ -88,6 +86,7 @@ void Scene::FreeTree(GameObject* object) {
   for (const auto& c : object->components_)
     if (c.get() != t) Untrack(c.get());
   objects_[object->sceneIndex_].reset();
+  --objectCount_;
   ++holes_;
 }
 

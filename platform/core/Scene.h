@@ -40,8 +40,8 @@ class Scene {
   std::vector<GameObject*> GetRootGameObjects() const;
   /// Every object in creation order.
   std::vector<GameObject*> GetAllGameObjects() const;
-  /// Number of objects.
-  std::size_t objectCount() const;
+  /// Number of objects (kept as they come and go, so asking costs nothing).
+  std::size_t objectCount() const { return objectCount_; }
 
   /// Frees `object` and its descendants at once, without hooks (template store only, or
   /// after the engine ran the hooks).
@@ -70,6 +70,7 @@ class Scene {
   std::vector<Component*> fixedUpdaters_;
   std::vector<Component*> all_;
   std::size_t holes_ = 0;  // null entries in the four lists
+  std::size_t objectCount_ = 0;
 };
 
 }  // namespace platform

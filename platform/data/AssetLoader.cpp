@@ -148,6 +148,7 @@ struct Unit {
   const TypeInfo* assetType = nullptr;
   Progress structure = Progress::NotStarted;
   Progress values = Progress::NotStarted;
+  std::size_t objects = 0;  // objects the file expands to so far, nested copies included
   std::vector<PendingComponent> components;
   std::vector<PendingSet> sets;
 };
@@ -386,6 +387,16 @@ class Builder {
     return named ? wanted + ": " + Quote(need.name) + " has no " + need.typeName : wanted;
   }
 
+  // Counts `count` more objects into `unit`, which expands to at most kMaxObjectsPerFile; `what`
+  // starts the message about the object that would pass it.
+  static void Grow(Unit& unit, const std::string& path, std::size_t count, const std::string& what) {
+    if (count > AssetLoader::kMaxObjectsPerFile - unit.objects) {
+      Fail(Prefix(unit, path) + ": " + what + "takes the file past " + std::to_string(AssetLoader::kMaxObjectsPerFile) +
+           " objects, the most one template or scene expands to");
+    }
+    unit.objects += count;
+  }
+
   void BuildObject(Unit& unit, const Json& data, GameObject& node, const std::string& parentPath,
                    const std::string& defaultName) {
     const auto nameIt = data.find("name");
@@ -429,6 +440,7 @@ class Builder {
         Fail(Prefix(unit, path) + ": field \"template\": " + Loop(nested.name));
       }
       EnsureComplete(nested);
+      Grow(unit, path, nested.objects, "field \"template\": " + Quote(wanted) + " (" + std::to_string(nested.objects) + " objects) ");
       const std::string why = CopyTemplateInto(node, *nested.root);
       if (!why.empty()) Fail(Prefix(unit, path) + ": field \"template\": " + why);
       // A file's root is named after its file, as a plain root is; a nested instance keeps
@@ -437,6 +449,7 @@ class Builder {
       if (fileRoot) node.SetName(defaultName);
       if (!named) path = Join(parentPath, node.name());
     } else {
+      Grow(unit, path, 1, "");
       node.SetName(defaultName);
     }
     if (named) node.SetName(nameIt->get<std::string>());

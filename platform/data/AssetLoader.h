@@ -33,6 +33,12 @@ struct AssetContents {
 /// Loads an assets directory in one go (see platform/data/FORMAT.md for the format).
 class AssetLoader {
  public:
+  /// The most objects one template or scene file expands to, the objects of the templates it
+  /// nests counted in (a template is static data, so its size is known at load). The game's
+  /// largest template has under 100 objects; nesting multiplies, and a file over this fails
+  /// the load like any mistake.
+  static constexpr std::size_t kMaxObjectsPerFile = 100000;
+
   /// Reads every data file under `directory` and builds it with the types of `registry`.
   /// True with `out` filled; or false with `error` set to one message naming the file, the
   /// object path and the field of the first fault, and `out` left empty (nothing built

@@ -271,3 +271,34 @@ TEST_F(InstantiateTest, RecordsAssignFromTablesAndCopyWithRemapping) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// A live scene holds at most Engine::kMaxSceneObjects objects: a copy that would pass it is not
+// made (null, one line a scene), and copies fit again once objects have gone.
+TEST_F(InstantiateTest, ACopyThatWouldPassTheScenesObjectCapIsNotMade) {
+  constexpr std::size_t kRow = 1000;
+  GameObject* row = Create("Row");
+  for (std::size_t i = 1; i < kRow; ++i) Create("Cell", row->transform());
+  std::vector<GameObject*> copies;
+  while (engine().scene().objectCount() + kRow <= Engine::kMaxSceneObjects) copies.push_back(Instantiate(*row));
+  ASSERT_EQ(engine().scene().objectCount(), Engine::kMaxSceneObjects);
+  ASSERT_TRUE(log().lines().empty());
+
+  EXPECT_EQ(Instantiate(*row), nullptr);
+  EXPECT_EQ(Instantiate(*row->transform()->GetChild(0)->gameObject()), nullptr);
+  EXPECT_EQ(engine().scene().objectCount(), Engine::kMaxSceneObjects);
+  EXPECT_EQ(log().lines(), std::vector<std::string>{
+                               "Instantiate: a copy of \"Row\" (1000 objects) would take scene \"" +
+                               engine().activeSceneName() +
+                               "\" past 100000 objects; it and any later copy that would are not made"});
+
+  Destroy(copies.back());
+  RunFrames(1);
+  EXPECT_NE(Instantiate(*row), nullptr);
+  EXPECT_EQ(log().lines().size(), 1u);
+}
+
+}  // namespace
+}  // namespace platform

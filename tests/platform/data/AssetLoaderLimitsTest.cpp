@@ -221,6 +221,49 @@ const LimitCase kValueCaps[] = {
      "World (1)"},
 };
 
+// ---- Files that expand to more objects than one template or scene may hold ----
+
+// The list of `count` objects C0.. (each written by `object` from its name), comma separated.
+std::string Objects(int count, const std::function<std::string(const std::string&)>& object) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += (i ? ", " : "") + object("C" + std::to_string(i));
+  return out;
+}
+std::string Named(const std::string& name) { return "{ \"name\": \"" + name + "\" }"; }
+std::string CopyOf(const std::string& name, const std::string& of) {
+  return "{ \"name\": \"" + name + "\", \"template\": \"" + of + "\" }";
+}
+
+// A0 holds 9 objects under its root; each A(k+1) holds ten copies of A(k): 10, 101, 1011,
+// 10111, 101111 objects.
+std::vector<std::pair<std::string, std::string>> TimesTen(int levels) {
+  std::vector<std::pair<std::string, std::string>> files = {
+      {"templates/A0.json", "{ \"children\": [" + Objects(9, Named) + "] }"}};
+  for (int k = 1; k < levels; ++k) {
+    const std::string inner = "templates/A" + std::to_string(k - 1);
+    files.push_back({"templates/A" + std::to_string(k) + ".json",
+                     "{ \"children\": [" + Objects(10, [&](const std::string& n) { return CopyOf(n, inner); }) + "] }"});
+  }
+  return files;
+}
+
+const LimitCase kExpansions[] = {
+    {"templates multiplying by ten",
+     [] { return TimesTen(5); },
+     "templates/A4.json: object \"A4/C9\": field \"template\": \"templates/A3\" (10111 objects) takes the file past "
+     "100000 objects, the most one template or scene expands to"},
+    {"a scene of many copies",
+     [] {
+       auto files = TimesTen(4);
+       files.push_back({"scenes/Main.json",
+                        "{ \"objects\": [" + Objects(10, [](const std::string& n) { return CopyOf(n, "templates/A3"); }) +
+                            "] }"});
+       return files;
+     },
+     "scenes/Main.json: object \"C9\": field \"template\": \"templates/A3\" (10111 objects) takes the file past "
+     "100000 objects, the most one template or scene expands to"},
+};
+
 class AssetLoaderLimitTest : public testing::EngineFixture, public ::testing::WithParamInterface<LimitCase> {
  protected:
   AssetLoaderLimitTest() {
@@ -253,6 +296,7 @@ std::string CaseName(const ::testing::TestParamInfo<LimitCase>& info) {
 INSTANTIATE_TEST_SUITE_P(Limits, AssetLoaderLimitTest, ::testing::ValuesIn(kLimits), CaseName);
 INSTANTIATE_TEST_SUITE_P(ValueCaps, AssetLoaderLimitTest, ::testing::ValuesIn(kValueCaps), CaseName);
 INSTANTIATE_TEST_SUITE_P(LongTexts, AssetLoaderLimitTest, ::testing::ValuesIn(kLongTexts), CaseName);
+INSTANTIATE_TEST_SUITE_P(Expansions, AssetLoaderLimitTest, ::testing::ValuesIn(kExpansions), CaseName);
 
 class AssetLoaderSizeTest : public testing::EngineFixture {
  protected:
@@ -268,6 +312,32 @@ TEST_F(AssetLoaderSizeTest, AFileLargerThanTheCapIsRefusedUnread) {
   std::string error;
   ASSERT_FALSE(store.Load(error));
   EXPECT_EQ(error, folder.path().generic_string() + "/templates/Big.json: is larger than 33554432 bytes, the most it may hold");
+}
+
+TEST_F(AssetLoaderSizeTest, ATemplateOfExactlyTheMostObjectsLoadsAndOneMoreIsRefused) {
+  // Row: 1000 objects. Grid: its root, 99 rows and 999 cells: 100,000 objects.
+  const auto grid = [](bool oneMore) {
+    std::string text = "{ \"children\": [" +
+                       Objects(99, [](const std::string& n) { return CopyOf("R" + n, "templates/Row"); }) + ", " +
+                       Objects(999, Named);
+    return text + (oneMore ? ", " + Named("Last") : "") + "] }";
+  };
+  TempFolder folder;
+  folder.Write("templates/Row.json", "{ \"children\": [" + Objects(999, Named) + "] }");
+  folder.Write("templates/Grid.json", grid(false));
+  {
+    AssetStore store(engine().registry(), folder.path());
+    std::string error;
+    ASSERT_TRUE(store.Load(error)) << error;
+    EXPECT_EQ(store.objectCount(), 1000u + 100000u);
+  }
+  folder.Write("templates/Grid.json", grid(true));
+  AssetStore store(engine().registry(), folder.path());
+  std::string error;
+  ASSERT_FALSE(store.Load(error));
+  EXPECT_EQ(error, folder.path().generic_string() +
+                       "/templates/Grid.json: object \"Grid/Last\": takes the file past 100000 objects, the most one "
+                       "template or scene expands to");
 }
 
 TEST_F(AssetLoaderSizeTest, ATemplateOfManyChildrenLoadsWhole) {
