@@ -59,11 +59,18 @@ std::string NoticeFor(int rc, int systemErrno) {
   if (systemErrno == EACCES || systemErrno == EPERM || (rc & 0xff) == SQLITE_PERM || (rc & 0xff) == SQLITE_AUTH) {
     return head + "no permission to write the save file";
   }
-  if (systemErrno == EROFS || (rc & 0xff) == SQLITE_READONLY) return head + "the save file is read-only";
+  if (systemErrno == EROFS) return head + "the disk is read-only";
+  if ((rc & 0xff) == SQLITE_READONLY) return head + "the save file is read-only";
   if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return head + "another program is using the save file";
   if ((rc & 0xff) == SQLITE_IOERR) return head + "the disk reported an error";
   if (IsDamage(rc)) return head + "the save file is damaged";
   return head + "the save file can't be written";
+}
+
+// The notice for a data directory that cannot be written for the OS error `error`.
+std::string FolderNotice(int error) {
+  if (error == EROFS) return "Progress can't be saved: the disk is read-only";
+  return "Progress can't be saved: no permission to write the save folder";
 }
 
 bool CanAccess(const fs::path& path, int mode, int& error) {
@@ -542,7 +549,7 @@ PreferenceStore PreferenceStore::Open(const std::filesystem::path& dataDirectory
   if (!dirWritable && !hasBytes) {
     return held("Preferences: cannot write to the data directory " + dir + " (" + PlainReason(SQLITE_OK, dirError) +
                     "); " + kKeptNote,
-                cannot + "no permission to write the save folder", true);
+                FolderNotice(dirError), true);
   }
   int fileError = 0;
   if (PathTaken(file) && !CanAccess(file, R_OK, fileError)) {
@@ -561,7 +568,7 @@ PreferenceStore PreferenceStore::Open(const std::filesystem::path& dataDirectory
   };
   if (!dirWritable) {
     writeFault = "its directory cannot be written: " + PlainReason(SQLITE_OK, dirError);
-    writeNotice = cannot + "no permission to write the save folder";
+    writeNotice = FolderNotice(dirError);
   } else if (hasBytes && !CanAccess(file, W_OK, fileError)) {
     writeFault = PlainReason(SQLITE_OK, fileError);
     writeNotice = NoticeFor(SQLITE_CANTOPEN, fileError);
