@@ -1,10 +1,10 @@
 #include "platform/app/App.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -12,15 +12,18 @@
 
 #include "platform/app/EngineTypes.h"
 #include "platform/app/OfflineAdsPresenter.h"
+#include "platform/app/OptionPaths.h"
 #include "platform/app/PreferenceKeeper.h"
 #include "platform/app/StateHash.h"
 #include "platform/app/Window.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FileError.h"
 #include "platform/core/JoiningThread.h"
 #include "platform/core/Log.h"
 #include "platform/core/ReadFile.h"
+#include "platform/core/WriteFile.h"
 #include "platform/data/AssetStore.h"
 #include "platform/data/BuildSettings.h"
 #include "platform/data/Resources.h"
@@ -173,7 +176,7 @@ class Session {
 
  private:
   void Finish();
-  void SaveScreenshot(const std::string& path);
+  bool SaveScreenshot(const std::string& path);
 
   const AppOptions options_;
   const GameHooks hooks_;
@@ -205,6 +208,7 @@ class Session {
   // once they are (until then the game's sounds are dropped, its music waits).
   std::optional<AudioOutput> sound_;
   double lastDt_ = simulated_.frameSeconds();
+  bool screenshotAsked_ = false;  // F12: saved once the frame is drawn, before it is shown
   int exitCode_ = 0;
 };
 
@@ -212,7 +216,15 @@ std::optional<int> Session::Start() {
   const AppOptions& options = options_;
   const GameHooks& hooks = hooks_;
   Audio::Get().Reset();  // a second run in one process starts from the defaults too
-  if (options.logFile && !LogSinks::SetFile(*options.logFile)) return 1;
+  // The folders and files the options name: misuse is told before anything runs.
+  if (const std::string why = CheckOptionPaths(options); !why.empty()) {
+    Fail(why);
+    return 2;
+  }
+  if (options.logFile && !LogSinks::SetFile(*options.logFile)) {
+    Fail("--log " + QuoteForMessage(*options.logFile, 512) + ": " + DescribeFileError(errno));
+    return 2;
+  }
 
   // Every file the options name is read and checked before anything is written: a start that
   // is refused leaves the preference store (and the data directory) exactly as it was.
@@ -361,9 +373,9 @@ std::optional<int> Session::Start() {
   }
   if (start == Start::NoScene) {
     Fail("there is no scene \"" + options.scene + "\" in " + assets.directory().string());
-    return 1;
+    return 2;
   }
-  // A headless run draws only its last frame.
+  // A headless run draws only the picture it is asked for, after its last frame.
   if (window_ && !options.headless) {
     render_->SetBackend(renderer_.get());
     Log("First frame drawn " + launchShownMs + " ms after start");
@@ -374,12 +386,17 @@ std::optional<int> Session::Start() {
   return std::nullopt;
 }
 
-void Session::SaveScreenshot(const std::string& path) {
+// Reads the picture just drawn (before it is swapped to the screen) into a PNG.
+bool Session::SaveScreenshot(const std::string& path) {
   std::string why;
   const int w = window_ ? window_->drawableWidth() : offscreen_->width();
   const int h = window_ ? window_->drawableHeight() : offscreen_->height();
-  if (renderer_->SaveScreenshot(path, w, h, &why)) Log("Screenshot: " + path);
-  else Fail("cannot write the screenshot " + path + ": " + why);
+  if (renderer_->SaveScreenshot(path, w, h, &why)) {
+    Log("Screenshot: " + path);
+    return true;
+  }
+  Fail("cannot write the screenshot " + QuoteForMessage(path, 512) + ": " + why);
+  return false;
 }
 
 bool Session::Step(std::optional<double> realDt) {
@@ -405,23 +422,22 @@ bool Session::Step(std::optional<double> realDt) {
     if (paused_ && !wasPaused) PlayerPrefs::Checkpoint();
     Time::SetTimeScale(paused_ ? 0.0f : 1.0f);
     Audio::Get().SetPaused(paused_);
-    if (requests.screenshot) {
-      const std::string path = "tintrail-" + std::to_string(static_cast<long long>(SecondsSinceProcessStart() * 1000)) + ".png";
-      SaveScreenshot(path);
-    }
+    screenshotAsked_ = screenshotAsked_ || requests.screenshot;
     if (!options.headless) {
       // Without vsync and without a rate asked for, 60 frames per second rather than a spin.
       const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : window_->vsync() ? -1 : 60;
       dt = realDt ? *realDt : pacer_.NextFrame(fps);
       lastDt_ = dt;
     }
-  } else if (offscreen_ && lastFrame) {
-    render_->SetBackend(renderer_.get());
   }
   engine.RunFrame(dt);
   ++run_.frames;
   run_.simSeconds += engine.clock().deltaTime;
   if (window_ && !options.headless) {
+    if (screenshotAsked_) {
+      screenshotAsked_ = false;
+      SaveScreenshot("tintrail-" + std::to_string(static_cast<long long>(SecondsSinceProcessStart() * 1000)) + ".png");
+    }
     window_->Swap();
     if (!firstDrawn_) {
       firstDrawn_ = true;
@@ -448,12 +464,21 @@ bool Session::Step(std::optional<double> realDt) {
 void Session::Finish() {
   const AppOptions& options = options_;
   Engine& engine = *engine_;
-  if (options.screenshot && renderer_) SaveScreenshot(*options.screenshot);
+  // The picture of the state the run ended in, whatever ended it: the last frame drawn again
+  // (a window's was swapped away; a headless run drew none).
+  bool written = true;
+  if (options.screenshot && renderer_) {
+    render_->SetBackend(renderer_.get());
+    render_->DrawNow();
+    written = SaveScreenshot(*options.screenshot);
+  }
   if (renderer_) SavePrograms(*renderer_);
   if (options.record && pointer_->recorded()) {
-    std::ofstream out(*options.record, std::ios::binary);
-    out << pointer_->recorded()->ToText();
-    if (!out) Fail("cannot write the recording " + *options.record);
+    std::string why;
+    if (!WriteFileWhole(*options.record, pointer_->recorded()->ToText(), why)) {
+      Fail("cannot write the recording " + QuoteForMessage(*options.record, 512) + ": " + why);
+      written = false;
+    }
   }
   // The summary reads the game before quitting clears what a quit clears.
   const std::vector<std::string> gameFields = hooks_.summaryFields ? hooks_.summaryFields(engine) : std::vector<std::string>{};
@@ -469,7 +494,7 @@ void Session::Finish() {
   renderer_.reset();
   PlayerPrefs::SetStore(nullptr);
   Resources::SetStore(nullptr);
-  exitCode_ = missedResults_ ? 1 : 0;
+  exitCode_ = missedResults_ || !written ? 1 : 0;
 }
 
 }  // namespace

@@ -38,16 +38,17 @@ struct GameHooks {
 
 /// Runs the program; returns the process exit code:
 /// - 0 done;
-/// - 1 failed to start (broken assets or build settings, no window), or a headless run with
+/// - 1 failed to start (broken assets or build settings, no window), a headless run with
 ///   `--runs N` and no `--frames` that saw fewer than N results in N x 36,000 frames (ten
-///   simulated minutes a result; it stops there with a log line);
-/// - 2 a bad input timeline, or a file or folder named by an option (`--input`, `--settings`,
+///   simulated minutes a result; it stops there with a log line), or a `--screenshot` or
+///   `--record` that could not be written at the end (the reason on stderr);
+/// - 2 a bad input timeline, a file or folder named by an option (`--input`, `--settings`,
 ///   `--assets`) that does not exist, is not a regular file (a folder, a device) or is larger
-///   than its limit.
+///   than its limit, a path that cannot be used (`CheckOptionPaths`), or an unknown scene.
 /// Every named file is read and checked before the preference store is opened: a refused
 /// start changes nothing on disk (bar the `--log` file). A run ends after `--frames` frames,
 /// after `--runs` results (the frame that brings the last one is the last frame), or when the
-/// window closes.
+/// window closes. A `--screenshot` is the state the run ended in, drawn after its last frame.
 int RunApp(const AppOptions& options, const GameHooks& hooks);
 
 /// Parses `argv` and runs: `--help` and `--version` print and return 0; a bad command line

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/math/Text.h"
+#include "platform/render/OffscreenContext.h"
 
 namespace platform {
 namespace {
@@ -73,10 +74,11 @@ const std::vector<Option>& Options() {
          int w = 0, h = 0;
          auto whole = [](const std::string& s, int& out) {
            const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-           return r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= 16 && out <= 16384;
+           return r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= 16 && out <= OffscreenContext::kMaxSide;
          };
          if (x == std::string::npos || !whole(v.substr(0, x), w) || !whole(v.substr(x + 1), h))
-           return "--size needs WIDTHxHEIGHT in pixels (16 to 16384 each), not " + QuoteForMessage(v);
+           return "--size needs WIDTHxHEIGHT in pixels (16 to " + std::to_string(OffscreenContext::kMaxSide) +
+                  " each), not " + QuoteForMessage(v);
          o.width = w;
          o.height = h;
          return std::string();

@@ -50,11 +50,7 @@ bool LogSinks::SetFile(const std::string& path) {
   }
   if (path.empty()) return true;
   s.file = std::fopen(path.c_str(), "a");
-  if (!s.file) {
-    std::fprintf(stderr, "tintrail: cannot open log file %s: %s\n", path.c_str(), std::strerror(errno));
-    return false;
-  }
-  return true;
+  return s.file != nullptr;
 }
 
 void LogSinks::BeginCapture() {

@@ -22,7 +22,7 @@ class LogSinks {
   /// (the executable's summary).
   static void SetConsoleToStderr(bool on);
   /// Lines appended to `path` as well; an empty path closes the file. False when it cannot be
-  /// opened (the reason goes to stderr).
+  /// opened, with the reason in `errno` (the caller says what went wrong).
   static bool SetFile(const std::string& path);
   /// Starts collecting lines in memory (replacing any earlier capture).
   static void BeginCapture();

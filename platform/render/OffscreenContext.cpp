@@ -6,17 +6,13 @@
 #include <cstdlib>
 
 namespace platform {
-namespace {
-constexpr int kMaxSize = 8192;
-}  // namespace
-
 std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height, std::string* error) {
   auto fail = [error](std::string reason) -> std::unique_ptr<OffscreenContext> {
     if (error) *error = std::move(reason);
     return nullptr;
   };
-  if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize)
-    return fail("an offscreen target must be 1..8192 pixels each way, not " + std::to_string(width) + " x " +
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+    return fail("an offscreen target must be 1.." + std::to_string(kMaxSide) + " pixels each way, not " + std::to_string(width) + " x " +
                 std::to_string(height));
   std::unique_ptr<OffscreenContext> made(new OffscreenContext());
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
@@ -72,7 +68,7 @@ void OffscreenContext::DestroyFramebuffer() {
 }
 
 bool OffscreenContext::Resize(int width, int height) {
-  if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize || !context_) return false;
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || !context_) return false;
   DestroyFramebuffer();
   glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);

@@ -14,7 +14,11 @@ namespace platform {
 /// this context's size. One thread; destroy it on the thread that made it.
 class OffscreenContext {
  public:
-  /// A context of `width` x `height` pixels (1..8192), or null with the reason in `error`
+  /// The longest side of a picture the renderer draws, pixels: the offscreen targets' limit,
+  /// and the `--size` option's (a window or picture of at most this each way).
+  static constexpr int kMaxSide = 8192;
+
+  /// A context of `width` x `height` pixels (1..kMaxSide), or null with the reason in `error`
   /// (no video driver, no GL 3.3, no framebuffer).
   static std::unique_ptr<OffscreenContext> Create(int width, int height, std::string* error = nullptr);
   ~OffscreenContext();
@@ -23,7 +27,7 @@ class OffscreenContext {
 
   /// Makes the context current and binds its framebuffer (after another context was used).
   bool MakeCurrent();
-  /// Resizes the framebuffer (pixels, 1..8192); its contents are lost.
+  /// Resizes the framebuffer (pixels, 1..kMaxSide); its contents are lost.
   bool Resize(int width, int height);
   /// Waits until every GL command issued so far has finished (for timing).
   void Finish();

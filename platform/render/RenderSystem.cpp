@@ -144,6 +144,11 @@ void RenderSystem::OnFrameEnd() {
   stats_.culled = frame_.culled;
 }
 
+void RenderSystem::DrawNow() {
+  ui_.Clear();
+  OnFrameEnd();
+}
+
 void RenderSystem::BuildFrame(RenderFrame& frame) {
   frame.Clear();
   frame.width = Screen::width();

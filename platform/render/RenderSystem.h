@@ -64,6 +64,10 @@ class RenderSystem final : public EngineSystem {
   /// Counts of the last frame drawn (zero while headless).
   const RenderStats& stats() const { return stats_; }
 
+  /// Draws the scene as it stands now, outside a frame, as a frame's end would (the UI list
+  /// painted afresh): a picture of the state a run ended in. Nothing without a backend.
+  void DrawNow();
+
   /// Fills `frame` with what the scene would draw now at the screen size (`Screen`), with
   /// `ui()` as its UI. Used by the frame end; tests read it without a backend.
   void BuildFrame(RenderFrame& frame);

@@ -160,11 +160,12 @@ std::map<std::string, std::string> Snapshot(const std::filesystem::path& dir) {
 // the exit code and message expected. `{dir}` in the options stands for the test's folder.
 struct RefusedStart {
   const char* name;
-  const char* options;
+  std::string options;
   int exitCode;
   const char* message;  // `{dir}` stands for the test's folder here too
   void (*prepare)(const std::filesystem::path& dir);
   bool window = false;  // the start opens a window (and its renderer) before it is refused
+  const char* absent = nullptr;  // a path (`{dir}` as above) that the refused start must not make
 };
 
 void Nothing(const std::filesystem::path&) {}
@@ -208,6 +209,9 @@ TEST_P(RefusedStarts, LeaveTheStoreByteForByteAsItWas) {
   EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
   EXPECT_TRUE(r.out.empty()) << r.out;
   EXPECT_TRUE(Snapshot(dir_ / "data") == before) << "the refused start changed the data directory";
+  if (c.absent) {
+    EXPECT_FALSE(std::filesystem::exists(WithDir(c.absent, dir_))) << "made by the refused start";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -244,12 +248,82 @@ INSTANTIATE_TEST_SUITE_P(
                        std::ofstream(dir / "assets" / "materials" / "Red.json") << "{ \"color\": [0.9, 0.2, ";
                      },
                      /*window=*/true},
-        RefusedStart{"UnknownScene", "--scene Nowhere", 1, "tintrail: there is no scene \"Nowhere\" in ", Nothing},
-        RefusedStart{"UnknownSceneWithAWindow", "--scene Nowhere", 1, "tintrail: there is no scene \"Nowhere\" in ", Nothing,
+        RefusedStart{"UnknownScene", "--scene Nowhere", 2, "tintrail: there is no scene \"Nowhere\" in ", Nothing},
+        RefusedStart{"UnknownSceneWithAWindow", "--scene Nowhere", 2, "tintrail: there is no scene \"Nowhere\" in ", Nothing,
                      /*window=*/true},
+        RefusedStart{"DataDirIsAFile", "--data-dir '{dir}/notes.txt'", 2,
+                     "tintrail: --data-dir \"{dir}/notes.txt\": is a file, not a folder",
+                     [](const std::filesystem::path& dir) { std::ofstream(dir / "notes.txt") << "mine"; }},
+        RefusedStart{"DataDirUnderAFile", "--data-dir '{dir}/notes.txt/progress'", 2,
+                     "tintrail: --data-dir \"{dir}/notes.txt/progress\": a part of the path is a file, not a folder",
+                     [](const std::filesystem::path& dir) { std::ofstream(dir / "notes.txt") << "mine"; }},
+        RefusedStart{"DataDirTooLong", "--data-dir '{dir}/" + std::string(200, 'x') + "/" + std::string(200, 'y') + "'", 2,
+                     "\": the path is too long to use (", Nothing, false, "{dir}/xxxxxxxxxx"},
+        RefusedStart{"DataDirNameTooLong", "--data-dir '{dir}/" + std::string(300, 'z') + "'", 2,
+                     "\": a name in it is longer than 255 bytes, the most a folder's name may be", Nothing},
+        RefusedStart{"LogIsAFolder", "--log '{dir}'", 2, "tintrail: --log \"{dir}\": is a folder, not a file", Nothing},
+        RefusedStart{"LogInAMissingFolder", "--log '{dir}/none/log.txt'", 2,
+                     "tintrail: --log \"{dir}/none/log.txt\": the folder it would go in does not exist", Nothing, false,
+                     "{dir}/none"},
+        RefusedStart{"ScreenshotIsAFolder", "--screenshot '{dir}'", 2,
+                     "tintrail: --screenshot \"{dir}\": is a folder, not a file", Nothing},
+        RefusedStart{"RecordInAMissingFolder", "--record '{dir}/none/rec.txt'", 2,
+                     "tintrail: --record \"{dir}/none/rec.txt\": the folder it would go in does not exist", Nothing},
         RefusedStart{"MissingAssets", "--assets '{dir}/nowhere'", 2,
                      "tintrail: assets folder \"{dir}/nowhere\" does not exist or is not a folder", Nothing}),
     [](const ::testing::TestParamInfo<RefusedStart>& info) { return std::string(info.param.name); });
+
+// A file the run writes at its end that cannot be written: the reason and exit code 1.
+struct UnwrittenOutput {
+  const char* name;
+  const char* option;
+  const char* message;
+};
+
+class UnwrittenOutputs : public TintrailTest, public ::testing::WithParamInterface<UnwrittenOutput> {};
+
+TEST_P(UnwrittenOutputs, EndTheRunWithTheReasonAndExitCodeOne) {
+  // /dev/full takes the opening and refuses every byte, as a full disk does. The timeline
+  // presses at frame 10, so the recording holds something.
+  const Result r = RunTintrail(std::string("--headless --frames 15 --data-dir '") + (dir_ / "data").string() + "' " +
+                                   GetParam().option + " /dev/full",
+                               dir_, /*drawsWithGl=*/true);
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, UnwrittenOutputs,
+    ::testing::Values(UnwrittenOutput{"Screenshot", "--screenshot",
+                                      "tintrail: cannot write the screenshot \"/dev/full\": the disk is full"},
+                      UnwrittenOutput{"Recording", "--input '" TINTRAIL_SOURCE_DIR "/tests/fixtures/app/straight-hold.txt' --record",
+                                      "tintrail: cannot write the recording \"/dev/full\": the disk is full"}),
+    [](const ::testing::TestParamInfo<UnwrittenOutput>& info) { return std::string(info.param.name); });
+
+// How many of a picture's pixels (every 97th) differ clearly from its first.
+int DifferingPixels(const std::filesystem::path& png, int* width = nullptr) {
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels = stbi_load(png.string().c_str(), &w, &h, &channels, 4);
+  if (!pixels) return -1;
+  int differing = 0;
+  for (int i = 0; i < w * h; i += 97)
+    if (std::abs(pixels[i * 4] - pixels[0]) + std::abs(pixels[i * 4 + 1] - pixels[1]) + std::abs(pixels[i * 4 + 2] - pixels[2]) > 30)
+      ++differing;
+  stbi_image_free(pixels);
+  if (width) *width = w;
+  return differing;
+}
+
+TEST_F(TintrailTest, AScreenshotOfARunEndedByItsResultsIsTheLastFrameNotABlankPicture) {
+  const auto png = dir_ / "end.png";
+  const Result r = RunTintrail("--headless --autoplay --runs 1 --seed 3 --size 270x480 --data-dir '" +
+                                   (dir_ / "data").string() + "' --screenshot '" + png.string() + "'",
+                               dir_, /*drawsWithGl=*/true);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  int width = 0;
+  EXPECT_GT(DifferingPixels(png, &width), 100) << "a flat picture";
+  EXPECT_EQ(width, 270);
+}
 
 TEST_F(TintrailTest, AWindowedStartTimesItsFirstFrameAndKeepsItsShaderPrograms) {
   const std::string options = "--frames 3 --data-dir '" + (dir_ / "data").string() + "'";

@@ -60,8 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--seed=-1"}, "--seed needs a whole number of 0 or more, not \"-1\""},
                       BadCase{{"--frames", "0"}, "--frames needs a whole number of 1 or more, not \"0\""},
                       BadCase{{"--runs", "2.5"}, "--runs needs a whole number of 1 or more, not \"2.5\""},
-                      BadCase{{"--size", "540"}, "--size needs WIDTHxHEIGHT in pixels (16 to 16384 each), not \"540\""},
-                      BadCase{{"--size", "0x960"}, "--size needs WIDTHxHEIGHT in pixels (16 to 16384 each), not \"0x960\""},
+                      BadCase{{"--size", "540"}, "--size needs WIDTHxHEIGHT in pixels (16 to 8192 each), not \"540\""},
+                      BadCase{{"--size", "0x960"}, "--size needs WIDTHxHEIGHT in pixels (16 to 8192 each), not \"0x960\""},
+                      // Beyond what the renderer draws: refused here rather than by the renderer later.
+                      BadCase{{"--size", "540x8193"}, "--size needs WIDTHxHEIGHT in pixels (16 to 8192 each), not \"540x8193\""},
                       BadCase{{"--headless=yes"}, "--headless takes no value"},
                       BadCase{{"--data-dir="}, "--data-dir needs a value"},
                       BadCase{{"--scene", ""}, "--scene needs a value"},

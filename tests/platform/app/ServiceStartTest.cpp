@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](AppOptions& o, const std::filesystem::path& dir) { o.settings = (dir / "missing.json").string(); }, 2},
         EarlyEnd{"MissingInput",
                  [](AppOptions& o, const std::filesystem::path& dir) { o.input = (dir / "missing.txt").string(); }, 2},
-        EarlyEnd{"UnknownScene", [](AppOptions& o, const std::filesystem::path&) { o.scene = "Nowhere"; }, 1}),
+        EarlyEnd{"UnknownScene", [](AppOptions& o, const std::filesystem::path&) { o.scene = "Nowhere"; }, 2}),
     [](const ::testing::TestParamInfo<EarlyEnd>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -320,7 +320,9 @@ TEST_F(GlRendererTest, AScreenshotIsWrittenAsAPng) {
   std::filesystem::remove(path);
 
   EXPECT_FALSE(renderer_->SaveScreenshot("/nonexistent-dir/shot.png", kWidth, kHeight, &error));
-  EXPECT_EQ(error, "cannot write \"/nonexistent-dir/shot.png\"");
+  EXPECT_EQ(error, "the folder it would go in does not exist");
+  EXPECT_FALSE(renderer_->SaveScreenshot("/dev/full", kWidth, kHeight, &error));
+  EXPECT_EQ(error, "the disk is full");
 }
 
 TEST_F(GlRendererTest, ParticlesAreDrawnWithTheirShaderBuiltAtTheFirstDraw) {
