@@ -379,8 +379,10 @@ TEST_F(GameTrackTest, TheGamesPartsMakeAContinuousTrackWithAnExit) {
       EXPECT_GE(path.length(), 70.0f);
       previous = part->posEnd->position();
     }
-    EXPECT_LT(glm::distance(mc().player->posFinish, previous + Vec3(0.0f, 0.1f, 0.0f)), 0.01f)
-        << "the carrier stops at the exit behind the last part";
+    // The exit stands at the last part's end; the carrier glides on past its gate to the
+    // exit point at the far end of its finish stretch, 76 ahead.
+    EXPECT_NEAR(glm::distance(mc().player->posFinish, previous + Vec3(0.0f, 0.1f, 0.0f)), 76.0f, 0.05f);
+    EXPECT_GT(mc().player->posFinish.z, previous.z + 75.9f) << "straight on along the track";
     EXPECT_LE(level->waterY, -80.0f);
   }
 }
