@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "game/flow/GameManager.h"
@@ -41,10 +42,11 @@ Body* Hero() {
 }
 
 // The steering value of a point in the carrier's frame: its x on the road, its distance
-// from the middle of the pipe's half circle (radius 5 around an axis 5 below) in pipe mode.
-float SteerOf(const Vec3& local, bool pipe) {
+// from the middle of the pipe's half circle (of `radius`, around an axis as far below) in
+// pipe mode.
+float SteerOf(const Vec3& local, bool pipe, float radius) {
   if (!pipe) return local.x;
-  return 5.0f * std::atan2(local.x, local.y + 5.0f) + 0.1f;
+  return radius * std::atan2(local.x, local.y + radius) + 0.1f;
 }
 
 }  // namespace
@@ -75,7 +77,12 @@ float AutoplayBot::DesiredSteer() const {
   const bool pipe = body->isPipe();
   const float current = body->objCurve ? body->objCurve->transform()->localPosition().x : body->transform()->localPosition().x;
   float range = 7.0f;
-  if (pipe && body->pathCurve) range = body->pathCurve->path().length() * 0.5f - 0.1f;
+  float radius = 0.0f;  // of the half circle the hero runs on around a pipe
+  if (pipe && body->pathCurve) {
+    const float length = body->pathCurve->path().length();
+    range = length * 0.5f - 0.1f;
+    radius = length / std::numbers::pi_v<float>;
+  }
 
   // The colour the hero will have at a distance ahead: the first unused pad recolours it.
   float padAhead = kLookAhead + 1.0f;
@@ -109,7 +116,7 @@ float AutoplayBot::DesiredSteer() const {
     const Vec3 at = local(*rect->transform());
     if (at.z < -1.0f || at.z > kLookAhead || !rect->GetComponent<platform::BoxCollider>()) continue;  // out of sight or burst
     const int colour = at.z > padAhead ? padColour : body->colorIdBody;
-    blocks.push_back({SteerOf(at, pipe), rect->transform()->lossyScale().x * 0.5f, at.z, item->colorID == colour});
+    blocks.push_back({SteerOf(at, pipe, radius), rect->transform()->lossyScale().x * 0.5f, at.z, item->colorID == colour});
   }
   if (blocks.empty()) return current;
 

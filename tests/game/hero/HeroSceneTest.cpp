@@ -98,7 +98,8 @@ TEST_F(HeroSceneTest, TheHeroTemplateIsWiredAsTheGameNeedsIt) {
 
   ASSERT_NE(body->pathCurve.Get(), nullptr);
   EXPECT_EQ(body->pathCurve->transform()->parent(), carrier->transform());
-  EXPECT_NEAR(body->pathCurve->path().length(), 5.0f * 3.14159265f, 0.05f);
+  // The half circle over a pipe of radius 8.
+  EXPECT_NEAR(body->pathCurve->path().length(), 8.0f * 3.14159265f, 0.05f);
   EXPECT_NE(body->objCurve.Get(), nullptr);
   EXPECT_EQ(body->contLeg->transform()->childCount(), 8);
   EXPECT_EQ(body->objJump->transform()->childCount(), 3);

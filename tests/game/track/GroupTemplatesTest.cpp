@@ -75,10 +75,10 @@ TEST_P(GroupFolderTable, GroupsFillTheirLanesWithinTheirStretch) {
       EXPECT_GE(at.z, -0.01f);
       EXPECT_LE(at.z, 48.0f);
       if (pipe) {
-        // On the pipe around (0, -5), over its upper half, the block's up pointing away from the axis.
-        const Vec3 out(at.x, at.y + 5.0f, 0.0f);
-        EXPECT_NEAR(glm::length(out), 5.0f, 0.05f);
-        EXPECT_GE(at.y, -5.0f);
+        // On the pipe around (0, -8), over its upper half, the block's up pointing away from the axis.
+        const Vec3 out(at.x, at.y + 8.0f, 0.0f);
+        EXPECT_NEAR(glm::length(out), 8.0f, 0.05f);
+        EXPECT_GE(at.y, -8.0f);
         EXPECT_GT(glm::dot(glm::normalize(out), b->transform()->up()), 0.99f);
       } else {
         EXPECT_NEAR(at.y, 0.0f, 1e-3f);

@@ -54,8 +54,8 @@ TEST_F(LevelBlocksTest, EveryPackagedPartOfASeededLevelCarriesLanesOfBlocks) {
         const float along = road.GetClosestDistanceAlongPath(at);
         const Vec3 centre = road.GetPointAtDistance(along, platform::EndOfPathInstruction::Stop);
         if (pipe) {
-          // Around the pipe's axis, 5 below the road's path.
-          EXPECT_NEAR(glm::length(at - (centre - Vec3(0.0f, 5.0f, 0.0f))), 5.0f, 0.1f);
+          // Around the pipe's axis, 8 below the road's path.
+          EXPECT_NEAR(glm::length(at - (centre - Vec3(0.0f, 8.0f, 0.0f))), 8.0f, 0.1f);
         } else {
           EXPECT_NEAR(at.y, centre.y, 0.05f) << "on the road surface";
           EXPECT_LE(glm::length(at - centre), 8.0f + (b->eventID == 1 ? 5.5f : 0.0f));
