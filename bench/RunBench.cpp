@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -77,8 +78,9 @@ void BM_HeadlessPlay(benchmark::State& state) {
 BENCHMARK(BM_HeadlessPlay)->Args({3, 10})->Args({1, 10})->Args({7, 10})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Args: seed, levels. Memory of a long session with the store and the analytics file on
-// disk as the executable keeps them: resident memory and heap in use after level 10, and
-// their growth from there to the last level.
+// disk as the executable keeps them, read as each level's result comes in. Levels differ in
+// size, so the growth is the lowest reading of the last 30 levels against the lowest of
+// levels 10 to 39: what the session keeps, not what one level holds.
 void BM_LevelMemory(benchmark::State& state) {
   const auto seed = static_cast<std::uint64_t>(state.range(0));
   const int levels = static_cast<int>(state.range(1));
@@ -92,23 +94,29 @@ void BM_LevelMemory(benchmark::State& state) {
       state.SkipWithError(error.c_str());
       return;
     }
-    bench::MemoryNow at10;
-    bench::MemoryNow peak;
+    constexpr int kWindow = 30;
+    bench::MemoryNow early{1e9, 1e9}, late{1e9, 1e9};
+    const auto lower = [](bench::MemoryNow& low, const bench::MemoryNow& now) {
+      low.residentMiB = std::min(low.residentMiB, now.residentMiB);
+      low.heapMiB = std::min(low.heapMiB, now.heapMiB);
+    };
     while (run.results() < levels && run.frames() < 36000LL * levels) {
       const int before = run.results();
       run.RunFrame();
-      if (before < 10 && run.results() >= 10) at10 = bench::MemoryNow::Read();
+      if (run.results() == before) continue;
+      const bench::MemoryNow now = bench::MemoryNow::Read();
+      if (run.results() >= 10 && run.results() < 10 + kWindow) lower(early, now);
+      if (run.results() > levels - kWindow) lower(late, now);
     }
-    const bench::MemoryNow end = bench::MemoryNow::Read();
-    state.counters["resident_at10_MiB"] = at10.residentMiB;
-    state.counters["resident_growth_MB"] = (end.residentMiB - at10.residentMiB) * 1.048576;
-    state.counters["heap_at10_MiB"] = at10.heapMiB;
-    state.counters["heap_growth_MB"] = (end.heapMiB - at10.heapMiB) * 1.048576;
+    state.counters["resident_early_MiB"] = early.residentMiB;
+    state.counters["resident_growth_MB"] = (late.residentMiB - early.residentMiB) * 1.048576;
+    state.counters["heap_early_MiB"] = early.heapMiB;
+    state.counters["heap_growth_MB"] = (late.heapMiB - early.heapMiB) * 1.048576;
     state.counters["results"] = run.results();
     state.counters["wins"] = run.wins();
   }
 }
-BENCHMARK(BM_LevelMemory)->Args({3, 300})->Args({1, 300})->Args({7, 300})->Args({3, 60})
+BENCHMARK(BM_LevelMemory)->Args({3, 300})->Args({1, 300})->Args({7, 300})->Args({3, 100})
     ->Iterations(1)->Unit(benchmark::kSecond);
 
 // Arg: seed. One whole level (and the result screen after it) drawn offscreen every frame at
