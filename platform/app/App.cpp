@@ -11,8 +11,10 @@
 #include <system_error>
 
 #include "platform/app/EngineTypes.h"
+#include "platform/app/FrameSchedule.h"
 #include "platform/app/OfflineAdsPresenter.h"
 #include "platform/app/OptionPaths.h"
+#include "platform/app/PageQuery.h"
 #include "platform/app/PreferenceKeeper.h"
 #include "platform/app/StateHash.h"
 #include "platform/app/Window.h"
@@ -49,6 +51,10 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Notices.h"
 #include "platform/ui/Ui.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #ifndef TINTRAIL_VERSION
 #define TINTRAIL_VERSION "0.0.0"
@@ -115,6 +121,14 @@ constexpr bool kWindowAlways = true;
 constexpr bool kWindowAlways = false;
 #endif
 
+// Tells the page that something happened ("launch-frame", "first-frame"), for its loading
+// screen and for the tests that time it (`Module.onPageEvent`); nothing outside the browser.
+void TellPage([[maybe_unused]] const char* event) {
+#if defined(__EMSCRIPTEN__)
+  EM_ASM({ if (Module["onPageEvent"]) Module["onPageEvent"](UTF8ToString($0)); }, event);
+#endif
+}
+
 // Frames a headless `--runs` run waits for each result: ten minutes at 60 frames a second.
 constexpr long long kHeadlessFramesPerResult = 10LL * 60 * 60;
 
@@ -170,6 +184,12 @@ class Session {
   /// frames (the browser), else a window run paces itself. True when the run is over: the
   /// end of the run (screenshot, recording, summary) has been done and `exitCode()` holds.
   bool Step(std::optional<double> realDt = std::nullopt);
+#if defined(__EMSCRIPTEN__)
+  /// A headless run in the browser: frames until `seconds` of real time have passed (one at
+  /// least), the first of them drawn on the page when `draw`. True when the run is over, as
+  /// for `Step`.
+  bool StepFor(double seconds, bool draw);
+#endif
   int exitCode() const { return exitCode_; }
   /// True for a run on the simulated clock (`--headless`).
   bool headless() const { return options_.headless; }
@@ -328,7 +348,7 @@ std::optional<int> Session::Start() {
   // Drawing: a window, or offscreen for a headless screenshot, or nothing. In the browser the
   // window is the page's canvas, there for a headless run too.
   if (!options.headless || kWindowAlways) {
-    window_ = Window::Create("Tintrail", options.width, options.height, &error);
+    window_ = Window::Create("Tintrail", options.width, options.height, &error, options.headless);
     if (!window_) {
       Fail(error + " (try --headless)");
       return 1;
@@ -364,6 +384,7 @@ std::optional<int> Session::Start() {
     renderer_->Draw(launch, stats);
     window_->Swap();
     launchShownMs = MillisecondsSinceStart();
+    TellPage("launch-frame");
   }
 
   startUp.Join();
@@ -442,6 +463,7 @@ bool Session::Step(std::optional<double> realDt) {
     if (!firstDrawn_) {
       firstDrawn_ = true;
       Log("The game's first frame drawn " + MillisecondsSinceStart() + " ms after start");
+      TellPage("first-frame");
       // What the first frame does not need waits until it is shown.
       window_->EnableGamepads();
       SavePrograms(*renderer_);
@@ -460,6 +482,18 @@ bool Session::Step(std::optional<double> realDt) {
   if (over) Finish();
   return over;
 }
+
+#if defined(__EMSCRIPTEN__)
+bool Session::StepFor(double seconds, bool draw) {
+  const SteadyClock::time_point until =
+      SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(seconds));
+  for (bool first = true;; first = false) {
+    if (window_) render_->SetBackend(first && draw ? renderer_.get() : nullptr);
+    if (Step()) return true;
+    if (SteadyClock::now() >= until) return false;
+  }
+}
+#endif
 
 void Session::Finish() {
   const AppOptions& options = options_;
@@ -497,18 +531,71 @@ void Session::Finish() {
   exitCode_ = missedResults_ || !written ? 1 : 0;
 }
 
+#if defined(__EMSCRIPTEN__)
+// How much of each display refresh a headless run in the browser spends on frames, seconds:
+// most of a 60 Hz refresh, leaving the page its share. It shows a frame four times a second
+// (drawing takes longer than a frame's logic, with the software WebGL of a test machine).
+constexpr double kHeadlessSecondsPerRefresh = 0.012;
+constexpr double kHeadlessSecondsPerDrawing = 0.25;
+
+// Tells the page that the run is over, with its exit code (`Module.onRunEnded`).
+void ReportEndToPage(int exitCode) {
+  EM_ASM({ if (Module["onRunEnded"]) Module["onRunEnded"]($0); }, exitCode);
+}
+
+// True from the start of a run in the page to its end.
+bool pageRunGoing = false;
+
+// The run in the page: stepped from the browser's per-frame callback.
+struct PageRun {
+  std::unique_ptr<Session> session;
+  FrameSchedule schedule;
+  double lastDrawing = -1.0;  // seconds
+};
+
+void StepPageRun(void* data) {
+  auto* page = static_cast<PageRun*>(data);
+  bool over = false;
+  const double now = emscripten_get_now() / 1000.0;
+  if (page->session->headless()) {
+    const bool draw = page->lastDrawing < 0 || now - page->lastDrawing >= kHeadlessSecondsPerDrawing;
+    if (draw) page->lastDrawing = now;
+    over = page->session->StepFor(kHeadlessSecondsPerRefresh, draw);
+  } else if (const std::optional<double> length = page->schedule.Refresh(now)) {
+    over = page->session->Step(*length);
+  }
+  if (!over) return;
+  emscripten_cancel_main_loop();
+  const int exitCode = page->session->exitCode();
+  delete page;
+  pageRunGoing = false;
+  ReportEndToPage(exitCode);
+}
+#endif
+
 }  // namespace
 
 int RunApp(const AppOptions& options, const GameHooks& hooks) {
   auto session = std::make_unique<Session>(options, hooks);
   if (const std::optional<int> refused = session->Start()) return *refused;
+#if defined(__EMSCRIPTEN__)
+  // The browser calls back once a display refresh; this returns at once and the page's
+  // callbacks run the frames (no blocking loop: the page would never draw).
+  const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
+  auto* page = new PageRun{std::move(session), FrameSchedule(fps), -1.0};
+  pageRunGoing = true;
+  emscripten_set_main_loop_arg(StepPageRun, page, 0, false);
+  return 0;
+#else
   while (!session->Step()) {
   }
   return session->exitCode();
+#endif
 }
 
-int Main(int argc, char** argv, const GameHooks& hooks) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+namespace {
+
+int RunCommandLine(const std::vector<std::string>& args, const GameHooks& hooks) {
   const ParsedCommandLine parsed = ParseCommandLine(args);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "tintrail: %s\n\n%s", parsed.error.c_str(), UsageText().c_str());
@@ -525,6 +612,22 @@ int Main(int argc, char** argv, const GameHooks& hooks) {
   // The program's own output (the summary) has stdout to itself; the log goes to stderr.
   LogSinks::SetConsoleToStderr(true);
   return RunApp(parsed.options, hooks);
+}
+
+}  // namespace
+
+int Main(int argc, char** argv, const GameHooks& hooks) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+#if defined(__EMSCRIPTEN__)
+  // The page's address holds the options: tintrail.html?headless&autoplay&seed=3&runs=2.
+  args = PageQueryArguments(emscripten_run_script_string("location.search"));
+  const int exitCode = RunCommandLine(args, hooks);
+  // A run under way reports its end from its last frame; anything else ends here.
+  if (!pageRunGoing) ReportEndToPage(exitCode);
+  return exitCode;
+#else
+  return RunCommandLine(args, hooks);
+#endif
 }
 
 }  // namespace platform

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -54,7 +58,8 @@ KeyControls ReadKeyControls(const unsigned char* keys) {
   return controls;
 }
 
-std::unique_ptr<Window> Window::Create(const std::string& title, int width, int height, std::string* error) {
+std::unique_ptr<Window> Window::Create(const std::string& title, int width, int height, std::string* error,
+                                       bool fixedSize) {
   auto fail = [error](const std::string& why) -> std::unique_ptr<Window> {
     if (error) *error = why;
     return nullptr;
@@ -64,20 +69,33 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(std::string("cannot start the video system: ") + SDL_GetError());
+#if defined(__EMSCRIPTEN__)
+  // The browser's WebGL 2 is asked for as OpenGL ES 3.0. The window is the page's canvas,
+  // sized by the page (the whole screen at the device's pixel ratio).
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   auto window = std::unique_ptr<Window>(new Window());
   window->impl_ = std::make_unique<Impl>();
   Impl& impl = *window->impl_;
+  const Uint32 sizing = fixedSize ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   impl.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+                                 SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | sizing);
   if (!impl.window) return fail(std::string("cannot open a window: ") + SDL_GetError());
   impl.context = SDL_GL_CreateContext(impl.window);
+#if defined(__EMSCRIPTEN__)
+  if (!impl.context) return fail(std::string("this browser gives no WebGL 2 context: ") + SDL_GetError());
+#else
   if (!impl.context) return fail(std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError());
+#endif
   SDL_GL_MakeCurrent(impl.window, impl.context);
   impl.vsync = SDL_GL_SetSwapInterval(1) == 0;
   if (!impl.vsync) Log("Window: vsync is not available; frames are paced by the clock");
@@ -114,6 +132,11 @@ WindowRequests Window::PollEvents(PointerInput& pointer, double dt) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) requests.focusLost = true;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) requests.focusGained = true;
+#if defined(__EMSCRIPTEN__)
+        // A page put in the background (another tab, the phone's home screen) is looked away from.
+        if (e.window.event == SDL_WINDOWEVENT_HIDDEN) requests.focusLost = true;
+        if (e.window.event == SDL_WINDOWEVENT_SHOWN) requests.focusGained = true;
+#endif
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) impl.UpdateScreen();
         break;
       case SDL_KEYDOWN:
@@ -192,6 +215,14 @@ WindowRequests Window::PollEvents(PointerInput& pointer, double dt) {
 void Window::Show() {
   Impl* raw = impl_.get();
   Haptics::SetRumbleHook([raw](HapticImpact strength) {
+#if defined(__EMSCRIPTEN__)
+    // Without a pad, a phone's vibration where the browser offers it, in short pulses.
+    if (!raw->pad) {
+      const int ms = strength == HapticImpact::Heavy ? 40 : strength == HapticImpact::Medium ? 25 : 15;
+      EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, ms);
+      return;
+    }
+#endif
     if (!raw->pad) return;
     const Uint16 power = strength == HapticImpact::Heavy ? 0xC000 : strength == HapticImpact::Medium ? 0x8000 : 0x4000;
     SDL_GameControllerRumble(raw->pad, power, power, strength == HapticImpact::Heavy ? 120 : 60);

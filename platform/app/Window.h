@@ -36,8 +36,11 @@ class Window {
  public:
   /// Opens a window of `width` x `height` points titled `title`, not yet shown, with its GL
   /// context current; null with the reason. Touches no engine state (`Screen`, haptics) until
-  /// `Show`, so the engine may be readied on another thread meanwhile.
-  static std::unique_ptr<Window> Create(const std::string& title, int width, int height, std::string* error);
+  /// `Show`, so the engine may be readied on another thread meanwhile. A `fixedSize` window is
+  /// exactly `width` x `height` drawable pixels whatever the screen or page around it (a
+  /// headless run in the browser: its frames see the screen size a desktop run sees).
+  static std::unique_ptr<Window> Create(const std::string& title, int width, int height, std::string* error,
+                                        bool fixedSize = false);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

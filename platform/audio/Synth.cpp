@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace platform::synth {
@@ -31,7 +31,9 @@ float Exp(float x) {
   const float f = y - whole;
   const float fraction = 1.0f + f * (0.6958f + f * (0.2261f + f * 0.0781f));
   const auto bits = static_cast<std::uint32_t>(static_cast<std::int32_t>(whole) + 127) << 23;
-  return fraction * std::bit_cast<float>(bits);
+  float scale = 0.0f;  // 2^whole (std::bit_cast is missing from the browser build's library)
+  std::memcpy(&scale, &bits, sizeof scale);
+  return fraction * scale;
 }
 
 Curve::Curve(double from, double seconds, double sampleRate)

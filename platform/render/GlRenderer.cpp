@@ -1,7 +1,6 @@
 #include "platform/render/GlRenderer.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -9,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/core/Log.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/GlProgramCache.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/Mesh.h"
@@ -479,8 +479,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error, std::filesyst
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   if (!version) return fail("the current GL context gives no version");
   auto state = std::make_unique<State>();
-  state->desktop = epoxy_is_desktop_gl();
-  const int glVersion = epoxy_gl_version();
+  state->desktop = gl_api::IsDesktop();
+  const int glVersion = gl_api::Version();
   if ((state->desktop && glVersion < 33) || (!state->desktop && glVersion < 30))
     return fail(std::string("GL 3.3 core or GLES 3.0 needed, the context has ") + version);
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -489,7 +489,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error, std::filesyst
   // build them fails here; particles and trails wait for their first draw (the driver's
   // compile is a good part of the time to the first frame).
   GLint formats = 0;
-  if (state->desktop ? (glVersion >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary")) : true)
+  if (state->desktop ? (glVersion >= 41 || gl_api::HasExtension("GL_ARB_get_program_binary")) : true)
     glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
   state->binaries = formats > 0 && !programCache.empty();
   if (state->binaries) state->cache = GlProgramCache(std::move(programCache), ProgramCacheKey(state->desktop));

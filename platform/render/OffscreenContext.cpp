@@ -1,9 +1,10 @@
 #include "platform/render/OffscreenContext.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <cstdlib>
+
+#include "platform/render/GlApi.h"
 
 namespace platform {
 std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height, std::string* error) {

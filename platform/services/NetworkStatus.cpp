@@ -1,8 +1,12 @@
 #include "platform/services/NetworkStatus.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
+#endif
 
 #include <optional>
 #include <utility>
@@ -22,6 +26,16 @@ void NetworkService::Set(NetworkService* service) { g_service = service; }
 
 std::vector<InterfaceAddress> ListInterfaceAddresses() {
   std::vector<InterfaceAddress> out;
+#if defined(__EMSCRIPTEN__)
+  // A page sees no interfaces: the browser's own word (navigator.onLine) stands for one.
+  if (EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0) {
+    InterfaceAddress browser;
+    browser.name = "browser";
+    browser.up = browser.running = browser.internetAddress = true;
+    out.push_back(std::move(browser));
+  }
+  return out;
+#else
   ifaddrs* list = nullptr;
   if (::getifaddrs(&list) != 0) return out;
   for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
@@ -36,6 +50,7 @@ std::vector<InterfaceAddress> ListInterfaceAddresses() {
   }
   ::freeifaddrs(list);
   return out;
+#endif
 }
 
 InterfaceNetworkStatus::InterfaceNetworkStatus(std::function<std::vector<InterfaceAddress>()> list)

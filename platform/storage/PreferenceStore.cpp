@@ -249,6 +249,21 @@ struct PreferenceStore::Impl {
             " bytes for now (" + PlainReason(step) + ")");
       }
     }
+#if defined(__EMSCRIPTEN__)
+    // The browser copies the data directory to the page's IndexedDB after each commit: the
+    // store must be whole in its one file then, with no log of another moment beside it (and a
+    // WAL's shared-memory index has nowhere to live there). A rollback journal is gone at the
+    // end of every commit.
+    (void)measures;
+    const Outcome rollback = Run(db, "PRAGMA journal_mode = DELETE");
+    if (!rollback.ok()) return rollback;
+    if (rollback.text != "delete") {
+      Outcome refused = Failure(nullptr, SQLITE_CANTOPEN);
+      refused.message = "cannot switch to a rollback journal (still " + rollback.text + ")";
+      return refused;
+    }
+    return Run(db, "PRAGMA synchronous = NORMAL");
+#endif
     const Outcome mode = Run(db, "PRAGMA journal_mode = WAL");
     if (!mode.ok()) return mode;
     if (mode.text != "wal") {

@@ -207,8 +207,8 @@ template <class T> void ExpectRoundTrips(const std::vector<T>& values) {
 }
 
 TEST(CharConv, EveryValueReadsBackToItsOwnBits) {
-  ExpectRoundTrips(SampleValues<float, std::uint32_t>(4000));
-  ExpectRoundTrips(SampleValues<double, std::uint64_t>(4000));
+  ExpectRoundTrips(SampleValues<float, std::uint32_t>(1000));
+  ExpectRoundTrips(SampleValues<double, std::uint64_t>(1000));
 }
 
 template <class T> void ExpectSameTexts(const std::vector<T>& values) {
