@@ -1,12 +1,14 @@
 #pragma once
 // Inside the physics facility only: the colliders and rigidbodies registered with one physics
-// world, and how they are built into Bullet's world and kept at their transforms.
+// world, and how they are built into Bullet's world and kept at their transforms. Their Bullet
+// shapes are made by BulletShapes.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/math/Types.h"
+#include "platform/physics/BulletShapes.h"
 #include "platform/physics/BulletWorld.h"
 
 namespace platform {
@@ -104,10 +106,7 @@ class PhysicsBodies {
   void MarkCollidersBelow(const GameObject& object);
   static BodyProxy* BodyFor(const Collider& c);
 
-  // Shapes and poses.
-  void BuildShape(ColliderProxy& p, const Collider& c);
-  void BuildMesh(ColliderProxy& p, const Collider& c);
-  void Retire(ColliderProxy& p);
+  // Poses.
   bool ShapePose(ColliderProxy& p, const Collider& c, btTransform& out);
   bool BodyPose(BodyProxy& b, const Rigidbody& rb, btTransform& out);
   btTransform LocalPose(BodyProxy& b, ColliderProxy& p, const Rigidbody& rb, const Collider& c);
@@ -121,7 +120,6 @@ class PhysicsBodies {
   void MakeStatic(ColliderProxy& p);
   void LeaveStatics(ColliderProxy& p);
   void BuildBody(BodyProxy& b);
-  bool CompoundFits(const BodyProxy& b) const;
   void KeepOrFreeLeaving();
   void MakeRider(BodyProxy& b, ColliderProxy& rider);
   void RemoveRiders(BodyProxy& b);
@@ -163,9 +161,8 @@ class PhysicsBodies {
   // compound, so switching them on again builds only what changed meanwhile.
   std::vector<std::unique_ptr<ColliderProxy>> idleColliders_;
   std::vector<std::unique_ptr<BodyProxy>> idleBodies_;
-  std::uint64_t nextShapeSerial_ = 1;
-  // Shapes replaced during a build, kept until Bullet no longer refers to them.
-  std::vector<std::shared_ptr<const void>> retired_;
+  // The shapes of the proxies; what a build replaces is kept there until Bullet lets it go.
+  BulletShapes shapes_;
   // What the build will change in Bullet's world; objects taken out are kept until then.
   struct Addition {
     btCollisionObject* object;

@@ -131,6 +131,7 @@ class PhysicsWorld final : public EngineSystem {
 
   friend class Collider;
   friend class Rigidbody;
+  friend class BulletShapes;
   friend class PhysicsBodies;
   friend class PhysicsContacts;
 
