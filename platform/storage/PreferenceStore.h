@@ -116,7 +116,8 @@ class PreferenceStore {
   /// is kept until there is space", "Progress can't be saved: the save file is read-only");
   /// empty while writes reach the disk, and for a store opened in memory on purpose.
   const std::string& Notice() const;
-  /// True while some value written is not on disk yet (kept until it can be written).
+  /// True while some value written is not on disk yet but is kept to be written (a store in
+  /// memory for good, which writes nothing, has none).
   bool HasUnsavedWrites() const;
 
   /// What the store measured of its own work since it was opened (benchmarks read it).
