@@ -298,6 +298,10 @@ struct PreferenceStore::Impl {
     }
     sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_extended_result_codes(handle, 1);
+    // The first commit of a session starts the log afresh, which syncs its header: made here,
+    // at the start, rather than by the game's first write. A failure (a full disk) is the next
+    // write's to meet.
+    Run(handle, kRestartLog);
     // A write during play never waits for another process; what it cannot write now is kept.
     sqlite3_busy_timeout(handle, 0);
     return {};
