@@ -5,10 +5,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #include "platform/app/EngineTypes.h"
 #include "platform/app/FrameSchedule.h"
@@ -179,7 +181,12 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   /// Everything before the first frame: the exit code of a start that is refused, else none.
+  /// In the browser it ends once the launch screen is drawn: `CompleteStart` does the rest.
   std::optional<int> Start();
+#if defined(__EMSCRIPTEN__)
+  /// The start-up work, once the launch screen is on the page, and its verdict as `Start`'s.
+  std::optional<int> CompleteStart();
+#endif
   /// One frame; `realDt` is the frame's real length in seconds where the caller paces the
   /// frames (the browser), else a window run paces itself. True when the run is over: the
   /// end of the run (screenshot, recording, summary) has been done and `exitCode()` holds.
@@ -197,6 +204,8 @@ class Session {
  private:
   void Finish();
   bool SaveScreenshot(const std::string& path);
+  // What the start-up work found, and what the frames need once it is done.
+  std::optional<int> FinishStart();
 
   const AppOptions options_;
   const GameHooks hooks_;
@@ -207,6 +216,13 @@ class Session {
   BuildSettings settings_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<AssetStore> assets_;
+  enum class StartState { AssetsBroken, NoScene, Ready };
+  StartState start_ = StartState::AssetsBroken;
+  std::string assetsError_;
+  std::string launchShownMs_;
+#if defined(__EMSCRIPTEN__)
+  std::function<void()> startUpWork_;  // done by CompleteStart
+#endif
   std::optional<PreferenceStore> prefs_;
   PointerInput* pointer_ = nullptr;
   RenderSystem* render_ = nullptr;
@@ -291,18 +307,18 @@ std::optional<int> Session::Start() {
   // the services, load the scene and start its components (the level is assembled then, so
   // the first frame only draws). It also unpacks the fonts. Meanwhile this thread only makes
   // the window and the renderer, which touch no engine state; the start-up thread uses the
-  // engine's registry, complete by now. (A build without threads does the start-up work
-  // first, in place.)
-  enum class Start { AssetsBroken, NoScene, Ready };
-  Start start = Start::AssetsBroken;
+  // engine's registry, complete by now. (The browser has no threads: it does the work after
+  // the launch screen, at its first callback.)
   assets_ = std::make_unique<AssetStore>(engine.registry(), assetsPath);
-  AssetStore& assets = *assets_;
-  std::string assetsError;
-  JoiningThread startUp([&] {
+  auto startUpWork = [this] {
+    const AppOptions& options = options_;
+    const GameHooks& hooks = hooks_;
+    Engine& engine = *engine_;
+    AssetStore& assets = *assets_;
     Font::LoadBuiltIns();
-    if (!assets.Load(assetsError)) return;
+    if (!assets.Load(assetsError_)) return;
     if (!assets.FindSceneRoots(options.scene)) {
-      start = Start::NoScene;
+      start_ = StartState::NoScene;
       return;
     }
     Resources::SetStore(&assets);
@@ -334,7 +350,7 @@ std::optional<int> Session::Start() {
     if (timeline_) pointer_->AddSource(std::make_unique<TimelineSource>(std::move(*timeline_)));
     if (options.record) pointer_->StartRecording();
     if (!engine.LoadSceneNow(options.scene)) {
-      start = Start::NoScene;
+      start_ = StartState::NoScene;
       return;
     }
     if (options.autoplay && hooks.makeBot) {
@@ -342,8 +358,15 @@ std::optional<int> Session::Start() {
     }
     if (hooks.started) hooks.started(engine);
     engine.StartPending();
-    start = Start::Ready;
-  });
+    start_ = StartState::Ready;
+  };
+#if defined(__EMSCRIPTEN__)
+  // The page shows nothing until the code returns to the browser: the launch screen goes out
+  // first, and the start-up work follows at the first callback (CompleteStart).
+  startUpWork_ = startUpWork;
+#else
+  JoiningThread startUp(startUpWork);
+#endif
 
   // Drawing: a window, or offscreen for a headless screenshot, or nothing. In the browser the
   // window is the page's canvas, there for a headless run too.
@@ -373,7 +396,6 @@ std::optional<int> Session::Start() {
   // thread finishes; the game's first frame (the home screen) replaces it. The player sees
   // the window as soon as it opens rather than after the level is built. Its time is logged
   // once the start is known to go on (a refused start prints its one message only).
-  std::string launchShownMs;
   if (window_) {
     window_->Show();
     RenderFrame launch;
@@ -383,23 +405,39 @@ std::optional<int> Session::Start() {
     RenderStats stats;
     renderer_->Draw(launch, stats);
     window_->Swap();
-    launchShownMs = MillisecondsSinceStart();
+    launchShownMs_ = MillisecondsSinceStart();
     TellPage("launch-frame");
   }
 
+#if defined(__EMSCRIPTEN__)
+  return std::nullopt;
+#else
   startUp.Join();
-  if (start == Start::AssetsBroken) {
-    Fail(assetsError);
+  return FinishStart();
+#endif
+}
+
+#if defined(__EMSCRIPTEN__)
+std::optional<int> Session::CompleteStart() {
+  if (startUpWork_) std::exchange(startUpWork_, nullptr)();
+  return FinishStart();
+}
+#endif
+
+std::optional<int> Session::FinishStart() {
+  const AppOptions& options = options_;
+  if (start_ == StartState::AssetsBroken) {
+    Fail(assetsError_);
     return 1;
   }
-  if (start == Start::NoScene) {
-    Fail("there is no scene \"" + options.scene + "\" in " + assets.directory().string());
+  if (start_ == StartState::NoScene) {
+    Fail("there is no scene \"" + options.scene + "\" in " + assets_->directory().string());
     return 2;
   }
   // A headless run draws only the picture it is asked for, after its last frame.
   if (window_ && !options.headless) {
     render_->SetBackend(renderer_.get());
-    Log("First frame drawn " + launchShownMs + " ms after start");
+    Log("First frame drawn " + launchShownMs_ + " ms after start");
   }
 
   if (options.headless && options.runs && !options.frames)
@@ -551,10 +589,24 @@ struct PageRun {
   std::unique_ptr<Session> session;
   FrameSchedule schedule;
   double lastDrawing = -1.0;  // seconds
+  bool started = false;       // the start-up work is done
 };
+
+void EndPageRun(PageRun* page, int exitCode) {
+  emscripten_cancel_main_loop();
+  delete page;
+  pageRunGoing = false;
+  ReportEndToPage(exitCode);
+}
 
 void StepPageRun(void* data) {
   auto* page = static_cast<PageRun*>(data);
+  if (!page->started) {
+    // The launch screen is on the page by now; the frames begin at the next callback.
+    page->started = true;
+    if (const std::optional<int> refused = page->session->CompleteStart()) EndPageRun(page, *refused);
+    return;
+  }
   bool over = false;
   const double now = emscripten_get_now() / 1000.0;
   if (page->session->headless()) {
@@ -564,12 +616,7 @@ void StepPageRun(void* data) {
   } else if (const std::optional<double> length = page->schedule.Refresh(now)) {
     over = page->session->Step(*length);
   }
-  if (!over) return;
-  emscripten_cancel_main_loop();
-  const int exitCode = page->session->exitCode();
-  delete page;
-  pageRunGoing = false;
-  ReportEndToPage(exitCode);
+  if (over) EndPageRun(page, page->session->exitCode());
 }
 #endif
 
@@ -582,7 +629,7 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
   // The browser calls back once a display refresh; this returns at once and the page's
   // callbacks run the frames (no blocking loop: the page would never draw).
   const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
-  auto* page = new PageRun{std::move(session), FrameSchedule(fps), -1.0};
+  auto* page = new PageRun{std::move(session), FrameSchedule(fps), -1.0, false};
   pageRunGoing = true;
   emscripten_set_main_loop_arg(StepPageRun, page, 0, false);
   return 0;
@@ -621,6 +668,8 @@ int Main(int argc, char** argv, const GameHooks& hooks) {
 #if defined(__EMSCRIPTEN__)
   // The page's address holds the options: tintrail.html?headless&autoplay&seed=3&runs=2.
   args = PageQueryArguments(emscripten_run_script_string("location.search"));
+  // The console takes whole lines: a line at a time, not a call into the page per character.
+  std::setvbuf(stderr, nullptr, _IOLBF, 4096);
   const int exitCode = RunCommandLine(args, hooks);
   // A run under way reports its end from its last frame; anything else ends here.
   if (!pageRunGoing) ReportEndToPage(exitCode);

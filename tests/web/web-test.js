@@ -159,6 +159,17 @@ async function run() {
   });
   await context.close();
 
+  await test("a bad option or scene is refused with its reason on the page", async () => {
+    for (const [query, code, words] of [["?seeds=3", 2, "--seeds"], ["?scene=Nowhere", 2, "Nowhere"]]) {
+      const page = await open(browser, query);
+      const state = await ended(page, 60);
+      check(state.exitCode === code, query + ": exit code " + state.exitCode);
+      const shown = await page.evaluate(() => document.getElementById("problem").textContent);
+      check(shown.includes(words), query + ": the page says " + JSON.stringify(shown.slice(0, 120)));
+      await page.close();
+    }
+  });
+
   await test("the home screen is drawn, and a touch tap on Play starts a run", async () => {
     // A phone: portrait, touch, twice the pixels.
     const phone = { width: 390, height: 693, deviceScaleFactor: 2, isMobile: true, hasTouch: true };

@@ -51,7 +51,7 @@
   Module.printErr = function (line) {
     console.warn(line);
     // A start the game refuses says why on the page too.
-    if (line.indexOf("tintrail: ") === 0 && !page.times["launch-frame"]) showProblem(line.substring(10));
+    if (line.indexOf("tintrail: ") === 0) showProblem(line.substring(10));
   };
   Module.onPageEvent = function (name) {
     page.times[name] = Math.round(performance.now());
