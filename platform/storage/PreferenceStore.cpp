@@ -300,8 +300,8 @@ struct PreferenceStore::Impl {
     sqlite3_extended_result_codes(handle, 1);
     // The first commit of a session starts the log afresh, which syncs its header: made here,
     // at the start, rather than by the game's first write. A failure (a full disk) is the next
-    // write's to meet.
-    Run(handle, kRestartLog);
+    // write's to meet. A rollback journal has no log to start.
+    if (Run(handle, "PRAGMA journal_mode").text == "wal") Run(handle, kRestartLog);
     // A write during play never waits for another process; what it cannot write now is kept.
     sqlite3_busy_timeout(handle, 0);
     return {};
