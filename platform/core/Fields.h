@@ -88,7 +88,15 @@ class Fields {
     return *this;
   }
 
-  /// Runs `function` once all fields are set (after a data load or a copy).
+  /// The apply step: `function` runs once all fields of the object are set. When: after a
+  /// data load sets them (a template or scene being built, before anything wakes; a
+  /// template instance's "set" table runs it again for each component it changed), after
+  /// `Instantiate` copies them (before the copy's Awake), and after a record is read or
+  /// copied. Exists: the object with its fields; the other components and objects of its
+  /// file or copy exist, but those later in their order may not have their fields yet, and
+  /// no hook has run (a template never runs one). May: check the values together and set up
+  /// what follows from them (derived state, its graphic's look); it must not rely on a live
+  /// scene.
   template <class B>
     requires std::is_base_of_v<B, T>
   Fields& Apply(void (B::*function)()) {
@@ -99,8 +107,8 @@ class Fields {
     return *this;
   }
 
-  /// Runs `function` once all fields are set; it returns an empty text or the reason the
-  /// values, taken together, are refused ("field \"value\": 7 is above maxValue 5"). A data
+  /// The apply step as above; `function` returns an empty text or the reason the values,
+  /// taken together, are refused ("field \"value\": 7 is above maxValue 5"). A data
   /// load then fails with that reason after the component's name; a copy logs it. The
   /// function leaves safe values in place when it refuses.
   template <class B>
@@ -110,7 +118,9 @@ class Fields {
     return *this;
   }
 
-  /// Accepts data keys that are not fields; `function` returns an empty text or the reason.
+  /// Accepts data keys that are not fields: `function` runs during a data load for each such
+  /// key, in file order among the fields, before the apply step; it returns an empty text or
+  /// the reason the key or value is refused (the load then fails with it).
   template <class B>
     requires std::is_base_of_v<B, T>
   Fields& Extra(std::string (B::*function)(const std::string& key, const FieldValue& value)) {

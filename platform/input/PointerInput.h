@@ -17,7 +17,10 @@ class Engine;
 class PointerSource {
  public:
   virtual ~PointerSource() = default;
-  /// Appends the events of frame `frame` to `out`.
+  /// When: once a frame in `PointerInput::OnFrameBegin`, before the frame's events are
+  /// applied, with the number of frames completed before this one. Exists: the scene as the
+  /// previous frame left it. May: read the scene (the autoplay bot does) and append the
+  /// events of frame `frame` to `out`; it must not change the scene.
   virtual void Poll(int frame, std::vector<PointerEvent>& out) = 0;
 };
 
@@ -51,10 +54,12 @@ class PointerInput : public EngineSystem {
   PointerSource& AddSource(std::unique_ptr<PointerSource> source);
   /// Starts writing every applied event into a timeline (`recorded`).
   void StartRecording() { recording_ = Timeline(); }
-  /// Something drawn over the whole game that takes the pointer first (a full-screen ad):
-  /// while the game holds no press, every event is offered to it, and an event it takes
-  /// (returns true) does not reach the game. A press the game holds stays the game's until
-  /// it comes up. Recording sees every event. Null: none.
+  /// Something drawn over the whole game that takes the pointer first (a full-screen ad).
+  /// When: in `OnFrameBegin`, as each event of the frame is applied (recorded first), while
+  /// the game holds no press; a press the game holds stays the game's until it comes up.
+  /// Exists: the scene as the previous frame left it. May: act on what it draws (close an
+  /// ad) and return true to take the event, which then does not reach the game; it must not
+  /// change the scene. Null: none.
   using Interceptor = std::function<bool(const PointerEvent&)>;
   void SetInterceptor(Interceptor interceptor) { interceptor_ = std::move(interceptor); }
 

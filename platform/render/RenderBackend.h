@@ -9,7 +9,9 @@ namespace platform {
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
-  /// Draws `frame` into the current target (its whole size) and fills `stats`.
+  /// When: at the frame end (`RenderSystem::OnFrameEnd`), once the UI painters have run and
+  /// the frame is built. Exists: `frame`, valid for the call only. May: draw it into the
+  /// current target (its whole size) and fill `stats`; it sees no scene object.
   virtual void Draw(const RenderFrame& frame, RenderStats& stats) = 0;
 };
 

@@ -51,8 +51,12 @@ class RenderSystem final : public EngineSystem {
   /// The 2D list of this frame: anything added before the frame ends is drawn over the 3D
   /// scene. Cleared at the start of every frame.
   DrawList2D& ui() { return ui_; }
-  /// Called at the frame end, before drawing, to add to `ui()`; painters run in the order
-  /// they were added. Returns a number for `RemoveUiPainter`.
+  /// A painter's contract. When: at the frame end (`OnFrameEnd`, only with a backend) or in
+  /// `PaintUi`, before the frame is built and drawn, painters in the order they were added.
+  /// Exists: the frame's final scene, every destruction and the scene load applied; `list` is
+  /// `ui()`, holding what was added during the frame and by the painters before. May: append
+  /// to `list`; it must not change the scene (nothing of the frame runs after it). Adding
+  /// returns a number for `RemoveUiPainter`.
   using UiPainter = std::function<void(DrawList2D& list)>;
   std::uint64_t AddUiPainter(UiPainter painter);
   void RemoveUiPainter(std::uint64_t painter);

@@ -34,11 +34,16 @@ struct AdEvent {
 enum class BannerPosition { BottomCenter, TopCenter };
 
 /// The mediation service of the process. It stays initialised for the whole life of the
-/// process, through every scene load. Events are raised on the main thread, between the
-/// components' Update calls and the end of the frame, to every handler of their kind in the
-/// order the handlers were added (a handler added while an event is raised hears the next
-/// one). Handlers are not removed by scene loads: whoever adds one makes sure it never
-/// reaches a destroyed object.
+/// process, through every scene load. Handlers are not removed by scene loads: whoever adds
+/// one makes sure it never reaches a destroyed object.
+///
+/// A handler's contract. When: on the engine's thread, when the service moves on (the
+/// offline one: at the start of a frame, `OnFrameBegin`, on unscaled time, so also while the
+/// game is paused), to every handler of the event's kind in the order they were added (a
+/// handler added while an event is raised hears the next one); never inside a call to the
+/// service. Exists: the scene as the previous frame left it. May: change anything a
+/// component may and call the service again (what that causes is raised at its next move);
+/// destructions it requests happen before the frame's start pass.
 class AdsService {
  public:
   using Handler = std::function<void(const AdEvent&)>;

@@ -45,8 +45,9 @@ class Haptics {
  public:
   /// One impact through the service of the process.
   static void Impact(HapticImpact strength);
-  /// The rumble of a connected gamepad: called for every impact the offline service plays
-  /// (null: no gamepad; the window sets and clears it).
+  /// The rumble of a connected gamepad (null: no gamepad; the window sets and clears it).
+  /// When: inside `Impact` of the offline service, on the engine's thread, for every impact
+  /// it plays. May: start the pad's rumble; it must not change the scene.
   static void SetRumbleHook(std::function<void(HapticImpact)> hook);
   static const std::function<void(HapticImpact)>& rumbleHook();
 };

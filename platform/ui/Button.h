@@ -23,7 +23,12 @@ namespace platform {
 /// pointer over it, or `disabledColor` when not interactable.
 class Button final : public Component {
  public:
-  /// Callbacks for code, run after the named action. Not copied by Instantiate.
+  /// Callbacks for code, run after the named action. Not copied by Instantiate. When: at a
+  /// click, in the event system's routing before the components' Update (or in a call of
+  /// `Click`), after the action, with the listeners as they were when the click began.
+  /// Exists: the frame's state after its fixed steps. May: change anything a component's
+  /// Update may, the button itself included (a panel closing), and add or remove listeners,
+  /// which counts from the next click.
   class ClickEvent {
    public:
     /// Adds `listener` at the end.

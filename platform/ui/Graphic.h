@@ -31,8 +31,10 @@ class Graphic : public Component, public Colorable {
   /// Sets the base colour.
   void SetColor(const Rgba& value) override { color = value; }
 
-  /// Appends the graphic's triangles for an object laid out at `space` (own units mapped to
-  /// screen pixels). Called by `Canvas::Paint`; must not change the scene.
+  /// When: from `Canvas::Paint` (a UI painter at the frame end), for a graphic on an active
+  /// object of the canvas, parents before children and siblings in order. Exists: the
+  /// frame's final scene and this object's layout, `space` (own units mapped to screen
+  /// pixels). May: append the graphic's triangles to `list`; it must not change the scene.
   virtual void Draw(DrawList2D& list, const UiSpace& space) const = 0;
 
   /// Adds the fields every graphic has ("color", "raycastTarget") to a type's table.
