@@ -206,6 +206,7 @@ class Session {
   bool SaveScreenshot(const std::string& path);
   // What the start-up work found, and what the frames need once it is done.
   std::optional<int> FinishStart();
+  std::string RecordingHeader() const;
 
   const AppOptions options_;
   const GameHooks hooks_;
@@ -244,6 +245,7 @@ class Session {
   // once they are (until then the game's sounds are dropped, its music waits).
   std::optional<AudioOutput> sound_;
   double lastDt_ = simulated_.frameSeconds();
+  std::uint64_t seed_ = 0;  // of the shared random generator, given or drawn
   bool screenshotAsked_ = false;  // F12: saved once the frame is drawn, before it is shown
   int exitCode_ = 0;
 };
@@ -295,8 +297,8 @@ std::optional<int> Session::Start() {
   }
 
   Screen::SetSize(options.width, options.height);
-  const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
-  engine_ = std::make_unique<Engine>(EngineOptions{seed});
+  seed_ = options.seed ? *options.seed : std::random_device{}();
+  engine_ = std::make_unique<Engine>(EngineOptions{seed_});
   Engine& engine = *engine_;
   RegisterEngineTypes(engine.registry());
   if (hooks.registerTypes) hooks.registerTypes(engine.registry());
@@ -445,6 +447,15 @@ std::optional<int> Session::FinishStart() {
   return std::nullopt;
 }
 
+// A comment line that says how to play the recording again: the same seed and size, on the
+// simulated clock (a window's frames had their own lengths, which the timeline does not keep).
+std::string Session::RecordingHeader() const {
+  const std::string size = std::to_string(options_.width) + "x" + std::to_string(options_.height);
+  return std::string("# tintrail ") + TINTRAIL_VERSION + ", " + (options_.headless ? "headless" : "in a window") +
+         "; play again with: tintrail --headless --seed " + std::to_string(seed_) + " --size " + size +
+         " --input FILE\n";
+}
+
 // Reads the picture just drawn (before it is swapped to the screen) into a PNG.
 bool Session::SaveScreenshot(const std::string& path) {
   std::string why;
@@ -547,7 +558,7 @@ void Session::Finish() {
   if (renderer_) SavePrograms(*renderer_);
   if (options.record && pointer_->recorded()) {
     std::string why;
-    if (!WriteFileWhole(*options.record, pointer_->recorded()->ToText(), why)) {
+    if (!WriteFileWhole(*options.record, RecordingHeader() + pointer_->recorded()->ToText(), why)) {
       Fail("cannot write the recording " + QuoteForMessage(*options.record, 512) + ": " + why);
       written = false;
     }

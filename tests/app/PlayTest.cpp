@@ -109,6 +109,40 @@ TEST_F(PlayTest, TheSameSeedGivesTheSameSummaryAndStateHashTwiceAndAnotherSeedAn
   EXPECT_NE(other.value("stateHash", std::string()), hash);
 }
 
+TEST_F(PlayTest, ARecordedAutoplayReplaysExactlyWithoutTheBotAndAnotherInputEndsElsewhere) {
+  // Three levels played by the bot, recorded; then the recording alone, on a fresh store.
+  const std::string recording = (dir_ / "rec.txt").string();
+  const nlohmann::json played = Run("--seed 3 --autoplay --runs 3 --record '" + recording + "'", "played");
+  ASSERT_TRUE(played.is_object()) << log_;
+  ASSERT_EQ(played.value("runs", -1), 3);
+  const nlohmann::json replayed = Run("--seed 3 --runs 3 --input '" + recording + "'", "replayed");
+  ASSERT_TRUE(replayed.is_object()) << log_;
+  EXPECT_EQ(WithoutWallTime(replayed), WithoutWallTime(played)) << "the same events make the same run";
+
+  // The drags of the first seconds 40 pixels further right: the run ends in another state.
+  std::istringstream lines(ReadFile(recording));
+  std::string text;
+  int shifted = 0;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    int frame = 0;
+    std::string action;
+    float x = 0.0f, y = 0.0f;
+    if (fields >> frame >> action >> x >> y && action == "move" && frame < 600) {
+      line = std::to_string(frame) + " move " + std::to_string(x + 40.0f) + " " + std::to_string(y);
+      ++shifted;
+    }
+    text += line + "\n";
+  }
+  ASSERT_GT(shifted, 0);
+  std::ofstream(dir_ / "changed.txt") << text;
+  const nlohmann::json changed = Run("--seed 3 --frames " + std::to_string(played.value("frames", 0)) + " --input '" +
+                                     (dir_ / "changed.txt").string() + "'",
+                                     "changed");
+  ASSERT_TRUE(changed.is_object()) << log_;
+  EXPECT_NE(changed.value("stateHash", std::string()), played.value("stateHash", std::string()));
+}
+
 // A line of the log that reports something going wrong. The game's own lines never do in a
 // run without injected failures.
 bool IsErrorLine(const std::string& line) {

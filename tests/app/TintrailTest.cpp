@@ -141,7 +141,13 @@ TEST_F(TintrailTest, AHeadlessRunPressesPlayFromATimelineAndLeavesTheStore) {
   EXPECT_EQ(summary.value("level", -1), 1);
   EXPECT_EQ(summary.value("levelPlayed", -1), 1) << "the first start plays level 1";
   EXPECT_EQ(summary.value("template", std::string()), "Level01") << "position 0 of the first play order";
-  EXPECT_EQ(ReadFile(dir_ / "rec.txt"), "10 down 270 200\n11 up 270 200\n");
+  // A comment saying how to play it again, then the events as they were applied.
+  const std::string recording = ReadFile(dir_ / "rec.txt");
+  const std::string header = recording.substr(0, recording.find('\n') + 1);
+  EXPECT_EQ(header.rfind("# tintrail ", 0), 0u) << recording;
+  EXPECT_NE(header.find("play again with: tintrail --headless --seed 7 --size 540x960 --input FILE\n"), std::string::npos)
+      << header;
+  EXPECT_EQ(recording.substr(header.size()), "10 down 270 200\n11 up 270 200\n");
   const std::string log = ReadFile(dir_ / "log.txt");
   EXPECT_NE(log.find("Attribution: started for receiver"), std::string::npos) << log;
   EXPECT_NE(log.find("1...Init...0\n"), std::string::npos) << log;
