@@ -20,6 +20,7 @@ using platform::AdEvent;
 using platform::AdEventKind;
 using platform::AdsService;
 using platform::Log;
+using platform::LogWarning;
 
 platform::Ref<AdsManager> AdsManager::_live;
 
@@ -129,7 +130,7 @@ void AdsManager::Awake() {
   _live = this;
 
   if (settings.adServiceKey.empty() || BannerAdUnitId.empty() || InterstitialAdUnitId.empty()) {
-    Log("Ads: the build settings hold no service key or ad units; no ads are shown");
+    LogWarning("Ads: the build settings hold no service key or ad units; no ads are shown");
     return;
   }
   AdsService& service = AdsService::Get();

@@ -49,7 +49,7 @@ void GameManager::Awake() {
   // A manager added from code to an object without its siblings starts without them; the
   // level-up start then waits (the flag stays stored) until a complete Canvas loads.
   if (!panelManager || !levelManager) {
-    platform::Log("GameManager on \"" + name() + "\": no " + (panelManager ? "LevelManager" : "PanelManager") +
+    platform::LogWarning("GameManager on \"" + name() + "\": no " + (panelManager ? "LevelManager" : "PanelManager") +
                   " on the same object; the level-up start is skipped");
     return;
   }
@@ -71,12 +71,12 @@ void GameManager::SetState(States state) {
 
 bool GameManager::ClaimRunEnd(States result, std::string_view by) {
   if (result != States::GameOver && result != States::Completed) {
-    platform::Log(std::string(by) + ": a run ends only in GameOver or Completed, not in state " +
+    platform::LogWarning(std::string(by) + ": a run ends only in GameOver or Completed, not in state " +
                   std::to_string(static_cast<int>(result)));
     return false;
   }
   if (IsRunOver()) {
-    platform::Log(std::string(by) + ": the run already ended in " +
+    platform::LogWarning(std::string(by) + ": the run already ended in " +
                   (gameState == States::GameOver ? "GameOver" : "Completed") + ", this end is ignored");
     return false;
   }

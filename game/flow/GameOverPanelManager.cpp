@@ -25,7 +25,7 @@ void GameOverPanelManager::OnEnable() {
   ScoreManager* scores = gm ? gm->scoreManager.Get() : nullptr;
   LevelManager* levels = gm ? gm->levelManager.Get() : nullptr;
   if (!scores || !levels) {
-    platform::Log("GameOverPanelManager on \"" + name() + "\": no game manager with its progress store");
+    platform::LogWarning("GameOverPanelManager on \"" + name() + "\": no game manager with its progress store");
     return;
   }
   if (scores->CheckNewBestScore()) scores->SaveBestScore();

@@ -49,7 +49,7 @@ void HUDPanelManager::OnEnable() {
     if (platform::GameObject* tip = FirstTip()) {
       tip->SetActive(true);
     } else {
-      platform::Log("HUDPanelManager on \"" + name() + "\": field \"tips\" holds no tip to show");
+      platform::LogWarning("HUDPanelManager on \"" + name() + "\": field \"tips\" holds no tip to show");
     }
   }
 }

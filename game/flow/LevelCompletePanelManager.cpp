@@ -30,7 +30,7 @@ void LevelCompletePanelManager::OnEnable() {
   ScoreManager* scores = gm ? gm->scoreManager.Get() : nullptr;
   LevelManager* levels = gm ? gm->levelManager.Get() : nullptr;
   if (!scores || !levels) {
-    platform::Log("LevelCompletePanelManager on \"" + name() + "\": no game manager with its progress store");
+    platform::LogWarning("LevelCompletePanelManager on \"" + name() + "\": no game manager with its progress store");
     return;
   }
   if (scores->CheckNewBestScore()) {

@@ -63,7 +63,7 @@ void Body::SetIsPipe(bool v) {
   _isPipe = v;
   if (v) {
     platform::PathComponent* curve = pathCurve.Get();
-    if (!curve) platform::Log("Body on \"" + name() + "\": pipe mode without a pathCurve; steering stays at 7");
+    if (!curve) platform::LogWarning("Body on \"" + name() + "\": pipe mode without a pathCurve; steering stays at 7");
     moveRange = curve ? curve->path().length() * 0.5f - 0.1f : 7.0f;
   } else {
     moveRange = 7.0f;

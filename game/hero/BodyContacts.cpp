@@ -31,7 +31,7 @@ namespace {
 PathPart* PartOfPad(const GameObject& pad) {
   platform::Transform* parent = pad.transform()->parent();
   PathPart* part = parent ? parent->gameObject()->GetComponent<PathPart>() : nullptr;
-  if (!part) platform::Log("Body: the pad \"" + pad.name() + "\" is not a direct child of a track part");
+  if (!part) platform::LogWarning("Body: the pad \"" + pad.name() + "\" is not a direct child of a track part");
   return part;
 }
 
@@ -158,7 +158,7 @@ void Body::OnRoundingPad(GameObject& pad) {
 void Body::OnPixel(GameObject& cube) {
   Pixel* pixel = cube.GetComponent<Pixel>();
   if (!pixel) {
-    platform::Log("Body: the cube \"" + cube.name() + "\" has no Pixel");
+    platform::LogWarning("Body: the cube \"" + cube.name() + "\" has no Pixel");
     return;
   }
   pixel->RunPixel();
@@ -200,7 +200,7 @@ void Body::OnTriggerEnter(platform::Collider& other) {
         rt->SetLocalPosition(rt->localPosition() + Vec3(0.0f, 0.0f, 4.0f));
         radius->eventID = 1;
       } else {
-        platform::Log("Body: the blast \"" + bomb->name() + "\" has no BombRadius");
+        platform::LogWarning("Body: the blast \"" + bomb->name() + "\" has no BombRadius");
       }
     }
   }

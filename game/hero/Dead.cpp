@@ -13,7 +13,7 @@ void Dead::OnTriggerEnter(platform::Collider& other) {
   if (!other.CompareTag("Player")) return;
   GameManager* gm = GameManager::Instance();
   if (!gm || !gm->panelManager) {
-    platform::Log("Dead on \"" + name() + "\": no game manager with its panels; the run goes on");
+    platform::LogWarning("Dead on \"" + name() + "\": no game manager with its panels; the run goes on");
     return;
   }
   // A run that already has its result keeps it: no second state, screen or store.

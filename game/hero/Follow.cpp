@@ -30,7 +30,7 @@ void Follow::Describe(platform::Fields<Follow>& f) {
 
 void Follow::SetIndexPaths(int v) {
   if (v < 0) {
-    platform::Log("Follow on \"" + name() + "\": path index " + std::to_string(v) + " is below 0; keeping " +
+    platform::LogWarning("Follow on \"" + name() + "\": path index " + std::to_string(v) + " is below 0; keeping " +
                   std::to_string(_indexPaths));
     return;
   }
@@ -71,7 +71,7 @@ void Follow::FollowPath() {
   platform::PathComponent* current = pathCreater.Get();
   if (!current) {
     // A path destroyed under the carrier (or an empty entry in the list): go on with the next.
-    platform::Log("Follow on \"" + name() + "\": path " + std::to_string(_indexPaths) + " is missing; skipping it");
+    platform::LogWarning("Follow on \"" + name() + "\": path " + std::to_string(_indexPaths) + " is missing; skipping it");
     SetIndexPaths(_indexPaths + 1);
     return;
   }

@@ -14,7 +14,7 @@ void StayWithHero::Describe(platform::Fields<StayWithHero>& f) {
 }
 
 void StayWithHero::Start() {
-  if (!target) platform::Log("StayWithHero on \"" + name() + "\": no target; the effect stays where it stands");
+  if (!target) platform::LogWarning("StayWithHero on \"" + name() + "\": no target; the effect stays where it stands");
 }
 
 void StayWithHero::OnEnable() { Place(); }

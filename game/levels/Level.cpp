@@ -15,6 +15,7 @@
 namespace game {
 
 using platform::Log;
+using platform::LogWarning;
 
 namespace {
 
@@ -43,7 +44,7 @@ void Level::Awake() {
 
 int Level::GetRangeID(const CustomData& _data) {
   if (_data.pathDepth.empty()) {
-    Log("Level \"" + name() + "\": an empty depth table gives part 0");
+    LogWarning("Level \"" + name() + "\": an empty depth table gives part 0");
     return 0;
   }
   const int pick = platform::Random::Range(0, static_cast<int>(_data.pathDepth.size()));
@@ -122,7 +123,7 @@ std::string Level::MissingForAssembly() const {
 void Level::CreateParts() {
   listCreatePart.clear();
   if (std::string missing = MissingForAssembly(); !missing.empty()) {
-    Log("Level \"" + name() + "\": " + missing + "; no track is built");
+    LogWarning("Level \"" + name() + "\": " + missing + "; no track is built");
     return;
   }
   MainController* mc = MainController::Instance();
@@ -136,7 +137,7 @@ void Level::CreateParts() {
     if (part->posEnd) {
       next = part->posEnd->position();
     } else {
-      Log("Level \"" + name() + "\": part \"" + part->name() + "\" has no end marker; the next part starts where it does");
+      LogWarning("Level \"" + name() + "\": part \"" + part->name() + "\" has no end marker; the next part starts where it does");
       next = part->transform()->position();
     }
     part->colorIdPart = mc->listPartColors[i];
@@ -149,7 +150,7 @@ void Level::CreateParts() {
 void Level::CreateExit() {
   if (listCreatePart.empty() || !listCreatePart.back()) return;
   if (!prefExit) {
-    Log("Level \"" + name() + "\": field \"prefExit\" is not set; the level has no exit");
+    LogWarning("Level \"" + name() + "\": field \"prefExit\" is not set; the level has no exit");
     return;
   }
   const PathPart* last = listCreatePart.back().Get();
@@ -158,7 +159,7 @@ void Level::CreateExit() {
                                                        contExit ? contExit.Get() : gameObject(),
                                                        platform::Euler(90.0f, 0.0f, 0.0f));
   exit = created ? created->GetComponent<Exit>() : nullptr;
-  if (!exit) Log("Level \"" + name() + "\": the exit template carries no Exit");
+  if (!exit) LogWarning("Level \"" + name() + "\": the exit template carries no Exit");
 }
 
 void Level::Init() {
@@ -169,7 +170,7 @@ void Level::Init() {
       platform::GameObject* child = parts->GetChild(i)->gameObject();
       PathPart* part = child->GetComponent<PathPart>();
       if (!part) {
-        Log("Level \"" + name() + "\": child \"" + child->name() + "\" of the parts carries no PathPart");
+        LogWarning("Level \"" + name() + "\": child \"" + child->name() + "\" of the parts carries no PathPart");
         continue;
       }
       if (part->posStart) waterY = std::min(waterY, part->posStart->position().y);

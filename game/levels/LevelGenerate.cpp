@@ -11,6 +11,7 @@
 namespace game {
 
 using platform::Log;
+using platform::LogWarning;
 using platform::PlayerPrefs;
 using platform::Ref;
 
@@ -57,7 +58,7 @@ void LevelGenerate::GetLevelData(bool _normal, bool _bonus) {
   if (!ids.empty() && !ParseStoredOrder(ids, types, entries)) {
     // An order saved for another set of templates, or a damaged store: play a fresh order
     // rather than a level that does not exist.
-    Log("stored level order \"" + ids + "\" / \"" + types + "\" does not fit the level templates, building a new one");
+    LogWarning("stored level order \"" + ids + "\" / \"" + types + "\" does not fit the level templates, building a new one");
     entries.clear();
     MixerNormalLevel(_normal);
     MixerBonusLevel(_bonus);
@@ -189,7 +190,7 @@ LevelReturnData LevelGenerate::callSelectIndex() const {
 
 int LevelGenerate::PlayableIndex(int _index) const {
   if (_index >= 0 && _index < static_cast<int>(getlistLevelAll.size())) return _index;
-  Log("stored level position " + std::to_string(_index) + " is outside the play order of " +
+  LogWarning("stored level position " + std::to_string(_index) + " is outside the play order of " +
       std::to_string(getlistLevelAll.size()) + " levels, playing position 0");
   return 0;
 }

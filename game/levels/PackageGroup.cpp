@@ -11,6 +11,7 @@
 namespace game {
 
 using platform::Log;
+using platform::LogWarning;
 
 void PackageGroup::Describe(platform::Fields<PackageGroup>& f) {
   using platform::FieldUse;
@@ -25,12 +26,12 @@ void PackageGroup::GetFolderFiles() {
   m_Path = "Groups/G_" + GroupName + "/" + std::to_string(groupID);
   const std::vector<platform::GameObject*> templates = platform::Resources::LoadAll(m_Path);
   if (templates.empty()) {
-    Log("PackageGroup \"" + name() + "\": no pixel-group template in Resources/" + m_Path +
+    LogWarning("PackageGroup \"" + name() + "\": no pixel-group template in Resources/" + m_Path +
         "; the part carries no pixel group");
     return;
   }
   if (!contGroup) {
-    Log("PackageGroup \"" + name() + "\": field \"contGroup\" is not set; the part carries no pixel group");
+    LogWarning("PackageGroup \"" + name() + "\": field \"contGroup\" is not set; the part carries no pixel group");
     return;
   }
   const int pick = platform::Random::Range(0, static_cast<int>(templates.size()));
@@ -43,7 +44,7 @@ void PackageGroup::GetFolderFiles() {
   if (GroupPixelPath* group = created->GetComponent<GroupPixelPath>()) {
     group->SetSelectColorGroup(colorIdGroup);
   } else {
-    Log("PackageGroup \"" + name() + "\": template \"" + chosen->name() + "\" in Resources/" + m_Path +
+    LogWarning("PackageGroup \"" + name() + "\": template \"" + chosen->name() + "\" in Resources/" + m_Path +
         " carries no GroupPixelPath; its lanes keep their colours");
   }
 }

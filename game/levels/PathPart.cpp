@@ -18,6 +18,7 @@
 namespace game {
 
 using platform::Log;
+using platform::LogWarning;
 
 void PathPart::Describe(platform::Fields<PathPart>& f) {
   using platform::FieldUse;
@@ -54,7 +55,7 @@ void PathPart::createPixelItem(const std::string& _packageName) {
   MainController* mc = MainController::Instance();
   const PackageGroup* tmpl = mc && !mc->listPackages.empty() ? mc->listPackages.front().Get() : nullptr;
   if (!tmpl) {
-    Log("PathPart \"" + name() + "\": the run controller has no package template; the part carries no package");
+    LogWarning("PathPart \"" + name() + "\": the run controller has no package template; the part carries no package");
     return;
   }
   platform::GameObject* created =

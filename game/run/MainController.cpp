@@ -33,6 +33,7 @@
 namespace game {
 
 using platform::Log;
+using platform::LogWarning;
 using platform::Ref;
 using platform::Time;
 
@@ -89,7 +90,7 @@ void MainController::Start() {
   SetCounterFever(0);
   platform::GameObject* canvas = platform::GameObject::Find("Canvas");
   levelManager = canvas ? canvas->GetComponent<LevelManager>() : nullptr;
-  if (!levelManager) Log("MainController on \"" + name() + "\": no LevelManager on \"Canvas\"; levels count as 1");
+  if (!levelManager) LogWarning("MainController on \"" + name() + "\": no LevelManager on \"Canvas\"; levels count as 1");
   Init();
 }
 

@@ -23,6 +23,7 @@
 namespace game {
 
 using platform::Log;
+using platform::LogWarning;
 
 std::string MainController::MissingForRun() const {
   if (!contLevel) return "field \"contLevel\" is not set";
@@ -57,7 +58,7 @@ void MainController::Init() {
   speedFast = 48.0f;
 
   if (std::string missing = MissingForRun(); !missing.empty()) {
-    Log("MainController on \"" + name() + "\": " + missing + "; the run is not prepared");
+    LogWarning("MainController on \"" + name() + "\": " + missing + "; the run is not prepared");
     return;
   }
   LevelGenerate* lg = LevelGenerate::Instance();
@@ -73,7 +74,7 @@ void MainController::Init() {
     listLevels = lg->getlistLevelAll;
   }
   if (listLevels.empty()) {
-    Log("MainController on \"" + name() + "\": the play order holds no level; the run is not prepared");
+    LogWarning("MainController on \"" + name() + "\": the play order holds no level; the run is not prepared");
     return;
   }
   indexLevel = lg->PlayableIndex(indexLevel);
@@ -92,7 +93,7 @@ void MainController::ColorGenerate() {
 void MainController::CreateLevel() {
   Level* chosen = listLevels[static_cast<std::size_t>(indexLevel)].Get();
   if (!chosen) {
-    Log("MainController on \"" + name() + "\": play order position " + std::to_string(indexLevel) +
+    LogWarning("MainController on \"" + name() + "\": play order position " + std::to_string(indexLevel) +
         " names no level template; the run is not prepared");
     return;
   }
@@ -108,7 +109,7 @@ void MainController::CreateLevel() {
   if (exit && exit->exitDot) {
     follow->posFinish = exit->exitDot->transform()->position();
   } else {
-    Log("MainController: level \"" + selectLevel->name() + "\" has no exit point; the hero stops at the origin");
+    LogWarning("MainController: level \"" + selectLevel->name() + "\" has no exit point; the hero stops at the origin");
   }
 }
 
@@ -117,7 +118,7 @@ platform::Material* MainController::PaletteMaterial(int colorId, const platform:
   const std::size_t size = mc ? mc->listColorMat.size() : 0;
   if (mc && colorId >= 0 && static_cast<std::size_t>(colorId) < size) return mc->listColorMat[static_cast<std::size_t>(colorId)].Get();
   if (!quiet) {
-    Log(platform::fields::ShortTypeName(typeid(user)) + " on \"" + user.name() + "\": colour " + std::to_string(colorId) +
+    LogWarning(platform::fields::ShortTypeName(typeid(user)) + " on \"" + user.name() + "\": colour " + std::to_string(colorId) +
         " has no palette material (" +
         (mc ? "the run controller's listColorMat holds " + std::to_string(size) : std::string("no run controller")) + ")");
   }

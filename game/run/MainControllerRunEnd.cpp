@@ -17,6 +17,7 @@
 namespace game {
 
 using platform::Log;
+using platform::LogWarning;
 
 int MainController::GetLevel() {
   LevelGenerate* lg = LevelGenerate::Instance();
@@ -42,7 +43,7 @@ void MainController::LevelFinish() {
 void MainController::LevelCelebrate() {
   GameManager* gm = GameManager::Instance();
   if (!gm) {
-    Log("MainController.LevelCelebrate: no GameManager in the scene");
+    LogWarning("MainController.LevelCelebrate: no GameManager in the scene");
     return;
   }
   if (!gm->ClaimRunEnd(States::Completed, "MainController.LevelCelebrate")) return;
@@ -60,7 +61,7 @@ void MainController::LevelCelebrate() {
 void MainController::GameOver() {
   GameManager* gm = GameManager::Instance();
   if (!gm) {
-    Log("MainController.GameOver: no GameManager in the scene");
+    LogWarning("MainController.GameOver: no GameManager in the scene");
     return;
   }
   if (!gm->ClaimRunEnd(States::GameOver, "MainController.GameOver")) return;

@@ -49,7 +49,7 @@ void Coin::OnTriggerEnter(platform::Collider& other) {
   if (engine && engine->IsDestroyRequested(*gameObject())) return;
   MainController* mc = MainController::Instance();
   if (!mc) {
-    platform::Log("Coin on \"" + name() + "\": no run controller to count the coin");
+    platform::LogWarning("Coin on \"" + name() + "\": no run controller to count the coin");
   } else {
     mc->AddCoin(1);
   }

@@ -26,11 +26,11 @@ void CoinPath::CreatePathItems() {
   if (!(plength > 0.0f)) return;
   if (step < 1) {
     // The loop below would never leave its first distance.
-    platform::Log("CoinPath on \"" + name() + "\": step " + std::to_string(step) + " is below 1; no coins are laid");
+    platform::LogWarning("CoinPath on \"" + name() + "\": step " + std::to_string(step) + " is below 1; no coins are laid");
     return;
   }
   if (!pathCreater || !prefItem || !contItem) {
-    platform::Log("CoinPath on \"" + name() + "\": no " + std::string(!pathCreater ? "curve (pathCreater)" : !prefItem ? "coin template (prefItem)" : "coin container (contItem)") +
+    platform::LogWarning("CoinPath on \"" + name() + "\": no " + std::string(!pathCreater ? "curve (pathCreater)" : !prefItem ? "coin template (prefItem)" : "coin container (contItem)") +
                   "; no coins are laid");
     return;
   }

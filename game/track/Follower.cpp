@@ -48,7 +48,7 @@ void Follower::Update() {
 void Follower::CreatePathItems() {
   platform::PathComponent* curve = pathCreater.Get();
   if (!curve) {
-    platform::Log("Follower on \"" + name() + "\": no curve (pathCreater); nothing to copy or ride");
+    platform::LogWarning("Follower on \"" + name() + "\": no curve (pathCreater); nothing to copy or ride");
     return;
   }
   for (float d = 0.0f; d < kReach; d += kCopySpacing) {

@@ -80,7 +80,7 @@ void Ground::SetupPixelItems() {
       ItemPixels* block = list->GetChild(i)->gameObject()->GetComponent<ItemPixels>();
       if (!block) continue;
       if (block->colorID < 0 || block->colorID >= static_cast<int>(listColors.size())) {
-        platform::Log(who + ": block \"" + block->name() + "\" has designer colour " + std::to_string(block->colorID) +
+        platform::LogWarning(who + ": block \"" + block->name() + "\" has designer colour " + std::to_string(block->colorID) +
                       ", beyond the section's " + std::to_string(listColors.size()) + " mapped colour(s); it is left as it is");
         continue;
       }

@@ -91,7 +91,7 @@ void GroupPixelPath::AssignColors(bool reshuffleEveryRow) {
   isColorChange = true;
   const platform::GameObject* rows = contRowItems.Get();
   if (!rows) {
-    platform::Log("GroupPixelPath on \"" + name() + "\": no row container (contRowItems); nothing to colour");
+    platform::LogWarning("GroupPixelPath on \"" + name() + "\": no row container (contRowItems); nothing to colour");
     return;
   }
   const platform::Transform* list = rows->transform();
@@ -108,7 +108,7 @@ void GroupPixelPath::AssignColors(bool reshuffleEveryRow) {
     for (int k = 0; k < n; ++k) {
       if (!paths[static_cast<std::size_t>(k)]) continue;
       if (k >= static_cast<int>(listColors.size())) {
-        platform::Log("GroupPixelPath on \"" + name() + "\": row " + std::to_string(r) + " has more lanes than colours; lane " +
+        platform::LogWarning("GroupPixelPath on \"" + name() + "\": row " + std::to_string(r) + " has more lanes than colours; lane " +
                       std::to_string(k) + " keeps its colour");
         continue;
       }
@@ -135,7 +135,7 @@ void GroupPixelPath::changeSize() {
   listPaths.clear();
   const platform::GameObject* rows = contRowItems.Get();
   if (!rows) {
-    platform::Log("GroupPixelPath on \"" + name() + "\": no row container (contRowItems); no lanes to fill");
+    platform::LogWarning("GroupPixelPath on \"" + name() + "\": no row container (contRowItems); no lanes to fill");
     return;
   }
   const platform::Transform* list = rows->transform();

@@ -63,7 +63,7 @@ void ItemPixels::SetType(int v) {
   _Type = v;
   platform::GameObject* rect = objSizeRect.Get();
   if (!rect) {
-    platform::Log("ItemPixels on \"" + name() + "\": no rectangle (objSizeRect); the block keeps no size");
+    platform::LogWarning("ItemPixels on \"" + name() + "\": no rectangle (objSizeRect); the block keeps no size");
     return;
   }
   platform::Transform* t = rect->transform();
@@ -109,7 +109,7 @@ void ItemPixels::CreatePixels() {
   platform::GameObject* cube = prefPixel.Get();
   platform::GameObject* container = contPixel.Get();
   if (!rect || !cube || !container) {
-    platform::Log("ItemPixels on \"" + name() + "\": the block cannot burst: it lacks " +
+    platform::LogWarning("ItemPixels on \"" + name() + "\": the block cannot burst: it lacks " +
                   (!rect ? "its rectangle (objSizeRect)" : !cube ? "its cube template (prefPixel)" : "its cube container (contPixel)"));
     return;
   }

@@ -25,7 +25,7 @@ void Jump::setFillMat(platform::Material* _mat) {
   platform::GameObject* icon = objJump.Get();
   JumpIcon* jumpIcon = icon ? icon->GetComponent<JumpIcon>() : nullptr;
   if (!jumpIcon) {
-    platform::Log("Jump on \"" + name() + "\": no icon with a JumpIcon (objJump) to colour");
+    platform::LogWarning("Jump on \"" + name() + "\": no icon with a JumpIcon (objJump) to colour");
     return;
   }
   jumpIcon->SetSetMat(_mat);

@@ -20,7 +20,7 @@ void JumpIcon::SetSetMat(platform::Material* m) {
   platform::GameObject* icon = objIcon.Get();
   platform::MeshRenderer* renderer = icon ? icon->GetComponent<platform::MeshRenderer>() : nullptr;
   if (!renderer) {
-    platform::Log("JumpIcon on \"" + name() + "\": no icon with a renderer (objIcon) to colour");
+    platform::LogWarning("JumpIcon on \"" + name() + "\": no icon with a renderer (objIcon) to colour");
     return;
   }
   renderer->SetSharedMaterial(m);

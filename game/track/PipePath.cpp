@@ -26,7 +26,7 @@ void PipePath::Start() { CreatePathItems(); }
 void PipePath::CreatePathItems() {
   platform::PathComponent* curve = pathCreater.Get();
   if (!curve || !prefItem || !contItem) {
-    platform::Log("PipePath on \"" + name() + "\": no " +
+    platform::LogWarning("PipePath on \"" + name() + "\": no " +
                   std::string(!curve ? "curve (pathCreater)" : !prefItem ? "piece template (prefItem)" : "piece container (contItem)") +
                   "; no pipe is laid");
     return;

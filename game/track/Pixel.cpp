@@ -58,7 +58,7 @@ void Pixel::CreatePS(float _time) {
   MainController* mc = MainController::Instance();
   const platform::GameObject* effect = mc ? mc->prefPsDestroy.Get() : nullptr;
   if (!effect) {
-    platform::Log("Pixel on \"" + name() + "\": no break-up effect (the run controller's prefPsDestroy)");
+    platform::LogWarning("Pixel on \"" + name() + "\": no break-up effect (the run controller's prefPsDestroy)");
   } else if (platform::GameObject* made = MyUtils::CreateUtils(effect, transform()->position(), gameObject(),
                                                                 platform::Identity())) {
     objPS = made;

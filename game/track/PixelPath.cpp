@@ -68,11 +68,11 @@ void PixelPath::CreatePathItems() {
   if (platform::GameObject* marker = objWidth.Get()) marker->SetActive(false);
   platform::GameObject* curves = contPath.Get();
   if (!curves) {
-    platform::Log("PixelPath on \"" + name() + "\": no curve container (contPath); the lane stays empty");
+    platform::LogWarning("PixelPath on \"" + name() + "\": no curve container (contPath); the lane stays empty");
     return;
   }
   if (!prefItem || !contItem) {
-    platform::Log("PixelPath on \"" + name() + "\": no " + std::string(!prefItem ? "block template (prefItem)" : "block container (contItem)") +
+    platform::LogWarning("PixelPath on \"" + name() + "\": no " + std::string(!prefItem ? "block template (prefItem)" : "block container (contItem)") +
                   "; the lane stays empty");
     return;
   }
@@ -87,7 +87,7 @@ void PixelPath::CreatePathItems() {
         CreateItems(path.GetPointAtDistance(d), path.GetRotationAtDistance(d));
       }
     } else {
-      platform::Log("PixelPath on \"" + name() + "\": curve \"" + list->GetChild(i)->gameObject()->name() +
+      platform::LogWarning("PixelPath on \"" + name() + "\": curve \"" + list->GetChild(i)->gameObject()->name() +
                     "\" has no PathComponent");
     }
     if (GroupPixelPath* group = Group()) group->changeColor();

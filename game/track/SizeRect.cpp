@@ -27,7 +27,7 @@ void SizeRect::TrashRect() {
 void SizeRect::Awake() {
   const platform::Transform* parent = transform()->parent();
   parentThis = parent ? parent->gameObject()->GetComponent<ItemPixels>() : nullptr;
-  if (!parentThis) platform::Log("SizeRect on \"" + name() + "\": its parent carries no ItemPixels; it will not burst");
+  if (!parentThis) platform::LogWarning("SizeRect on \"" + name() + "\": its parent carries no ItemPixels; it will not burst");
 }
 
 void SizeRect::Burst() {
@@ -45,7 +45,7 @@ void SizeRect::OnTriggerEnter(platform::Collider& other) {
     Body* body = follow ? follow->body.Get() : nullptr;
     MainController* mc = MainController::Instance();
     if (!body || !mc) {
-      platform::Log("SizeRect on \"" + name() + "\": the hero entered without " +
+      platform::LogWarning("SizeRect on \"" + name() + "\": the hero entered without " +
                     (!body ? std::string("a carrier's Follow with its body") : std::string("a run controller")) +
                     "; the block stays whole");
       return;

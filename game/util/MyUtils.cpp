@@ -12,6 +12,7 @@
 namespace game {
 
 using platform::Log;
+using platform::LogWarning;
 
 std::vector<int> MyUtils::UniqueRandomInt(int _startIndex, int _length, bool _random) {
   std::vector<int> list;
@@ -30,11 +31,11 @@ std::vector<int> MyUtils::UniqueRandomInt(int _startIndex, int _length, bool _ra
 platform::GameObject* MyUtils::CreateUtils(const platform::GameObject* _obj, const platform::Vec3& _pos,
                                            platform::GameObject* _objContainer, const platform::Quat& _angle) {
   if (!_obj) {
-    Log("CreateUtils: no template to create from");
+    LogWarning("CreateUtils: no template to create from");
     return nullptr;
   }
   if (!_objContainer) {
-    Log("CreateUtils: no container for \"" + _obj->name() + "\"");
+    LogWarning("CreateUtils: no container for \"" + _obj->name() + "\"");
     return nullptr;
   }
   platform::GameObject* created = platform::Instantiate(*_obj, _pos, _angle);

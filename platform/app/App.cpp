@@ -18,6 +18,7 @@
 #include "platform/app/OptionPaths.h"
 #include "platform/app/PageQuery.h"
 #include "platform/app/PreferenceKeeper.h"
+#include "platform/app/SessionLogs.h"
 #include "platform/app/StateHash.h"
 #include "platform/app/Window.h"
 #include "platform/audio/Audio.h"
@@ -81,7 +82,9 @@ std::string MillisecondsSinceStart() { return std::to_string(static_cast<int>(Se
 // The launch screen's colour: a pale mint sky, near the pastel skies of the levels.
 constexpr Rgba kLaunchColor{0.82f, 0.92f, 0.86f, 1.0f};
 
-void Fail(const std::string& message) { std::fprintf(stderr, "tintrail: %s\n", message.c_str()); }
+// The program's own message about a start or an action it cannot do: on the terminal always,
+// and in the log files.
+void Fail(const std::string& message) { LogError("tintrail: " + message); }
 
 // Height of a notice's text on screen, pixels: 36 units of a 1080 x 1920 portrait layout.
 float NoticePixels() {
@@ -151,7 +154,7 @@ std::filesystem::path ProgramCachePath(const AppOptions& options) {
 
 void SavePrograms(GlRenderer& renderer) {
   std::string why;
-  if (!renderer.SaveProgramCache(&why)) Log("Shader programs are not kept for the next start: " + why);
+  if (!renderer.SaveProgramCache(&why)) LogWarning("Shader programs are not kept for the next start: " + why);
 }
 
 struct RunState {
@@ -328,6 +331,15 @@ std::optional<int> Session::Start() {
     prefs_.emplace(PreferenceStore::OpenDefault(options.dataDir));
     PlayerPrefs::SetStore(&*prefs_);
     const DataDirectory dataDir = ResolveDataDirectory(options.dataDir);
+    // The session's log (with every line since the start) beside the progress, once the
+    // start goes on: a refused start leaves the data directory as it was.
+    if (dataDir.IsUsable()) {
+      std::string why;
+      const std::filesystem::path logPath = RotateSessionLogs(dataDir.path / "logs", why);
+      if (logPath.empty()) LogWarning("Log: this session's log is not kept: " + why);
+      else if (!LogSinks::SetSessionFile(logPath.string()))
+        LogWarning("Log: this session's log is not kept: " + logPath.string() + ": " + DescribeFileError(errno));
+    }
     // The build settings first, so that they go last.
     services_.owner().Install(std::make_unique<BuildSettings>(settings_), &BuildSettings::SetCurrent);
     OfflineServicesConfig serviceConfig;
@@ -523,7 +535,7 @@ bool Session::Step(std::optional<double> realDt) {
   if (hooks_.afterFrame) run_.results = hooks_.afterFrame(engine);
   bool over = engine.isQuitting() || lastFrame || (options.runs && run_.results >= *options.runs);
   if (!over && resultsDueBy_ && run_.frames >= *resultsDueBy_) {
-    Log("Stopped after " + std::to_string(run_.frames) + " frames with " + std::to_string(run_.results) + " of the " +
+    LogWarning("Stopped after " + std::to_string(run_.frames) + " frames with " + std::to_string(run_.results) + " of the " +
         std::to_string(*options.runs) + " results asked for");
     missedResults_ = true;
     over = true;
@@ -647,7 +659,11 @@ int RunApp(const AppOptions& options, const GameHooks& hooks) {
 #else
   while (!session->Step()) {
   }
-  return session->exitCode();
+  const int code = session->exitCode();
+  session.reset();
+  // The session's log holds its last lines (the store closing, the services going) too.
+  LogSinks::SetSessionFile("");
+  return code;
 #endif
 }
 
@@ -669,6 +685,10 @@ int RunCommandLine(const std::vector<std::string>& args, const GameHooks& hooks)
   }
   // The program's own output (the summary) has stdout to itself; the log goes to stderr.
   LogSinks::SetConsoleToStderr(true);
+  // The terminal shows our messages about faults; the session's log file gets everything,
+  // from this line on.
+  LogSinks::SetConsoleLevel(parsed.options.verbose ? LogLevel::Info : LogLevel::Warning);
+  LogSinks::BeginBacklog();
   return RunApp(parsed.options, hooks);
 }
 

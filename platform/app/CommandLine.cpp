@@ -104,7 +104,9 @@ const std::vector<Option>& Options() {
        }},
       {"--summary", Takes::Nothing, "", "print one JSON object with the run's figures at exit",
        [](AppOptions& o, const std::string&) { o.summary = true; return std::string(); }},
-      {"--help", Takes::Nothing, "", "show this text",
+      {"--verbose", Takes::Nothing, "", "show every log line here (by default only warnings and errors)",
+       [](AppOptions& o, const std::string&) { o.verbose = true; return std::string(); }},
+      {"--help", Takes::Nothing, "", "show this text (also -h)",
        [](AppOptions& o, const std::string&) { o.help = true; return std::string(); }},
       {"--version", Takes::Nothing, "", "show the version",
        [](AppOptions& o, const std::string&) { o.version = true; return std::string(); }},
@@ -123,6 +125,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       inlineValue = arg.substr(eq + 1);
       arg = arg.substr(0, eq);
     }
+    // The short forms every program takes.
+    if (arg == "-h") arg = "--help";
     const Option* option = nullptr;
     for (const Option& o : Options())
       if (arg == o.name) option = &o;
@@ -151,7 +155,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-  std::string out = "usage: tintrail [options]\n\nTintrail, a 3D arcade runner.\n\noptions:\n";
+  std::string out = "usage: tintrail [options]\n\nTintrail, a 3D arcade runner: steer the hero through the blocks of its own colour.\n\n"
+                    "controls:\n"
+                    "  mouse or touch        press to start, hold and drag sideways to steer\n"
+                    "  keyboard              arrows or A/D steer; Space, Enter or the up arrow press\n"
+                    "  gamepad               left stick steers; A presses\n"
+                    "  Esc                   pause and resume (the game also pauses when its window loses focus)\n"
+                    "  F11                   fullscreen\n"
+                    "  F12                   save a screenshot (in the data folder's screenshots/)\n"
+                    "\noptions:\n";
   for (const Option& o : Options()) {
     std::string left = std::string("  ") + o.name + (o.takes == Takes::Value ? std::string(" ") + o.valueName : "");
     if (left.size() < 22) left.resize(22, ' ');

@@ -27,6 +27,7 @@ struct AppOptions {
   std::string scene = "Main";
   int adsFail = 0;                   ///< the next this many ad loads fail (offline ad service)
   bool summary = false;              ///< one JSON object on stdout at exit
+  bool verbose = false;              ///< every log line on the terminal, not only the faults
   bool help = false;
   bool version = false;
 };

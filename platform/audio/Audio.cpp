@@ -28,7 +28,7 @@ void Audio::Play(Sound sound, float volume, float pitch) {
 bool Audio::Play(std::string_view name, float volume, float pitch) {
   const std::optional<Sound> sound = FindSound(name);
   if (!sound) {
-    Log("Audio: there is no sound \"" + std::string(name) + "\"");
+    LogWarning("Audio: there is no sound \"" + std::string(name) + "\"");
     return false;
   }
   Play(*sound, volume, pitch);

@@ -108,7 +108,7 @@ void Engine::RunFrame(double seconds) {
 
 void Engine::StartPending() {
   if (inFrame_) {
-    Log("StartPending: called inside a frame, which starts its components itself");
+    LogWarning("StartPending: called inside a frame, which starts its components itself");
     return;
   }
   const EnginePhase before = phase_;
@@ -244,7 +244,7 @@ GameObject* Engine::CloneTree(const GameObject& original, Transform* parent, Clo
     if (c.get() == from) continue;
     const TypeInfo* type = c->type_;
     if (!type || !type->create) {
-      Log("Instantiate: component of \"" + original.name_ + "\" has no registered type and is not copied");
+      LogWarning("Instantiate: component of \"" + original.name_ + "\" has no registered type and is not copied");
       continue;
     }
     std::unique_ptr<Object> made = type->create();
@@ -271,13 +271,13 @@ GameObject* Engine::Instantiate(const GameObject& original, const std::optional<
   if (const std::size_t size = TreeSize(original); scene_->objectCount() + size > kMaxSceneObjects) {
     if (!sceneFullSaid_) {
       sceneFullSaid_ = true;
-      Log("Instantiate: a copy of \"" + original.name() + "\" (" + std::to_string(size) + " objects) would take scene \"" +
+      LogWarning("Instantiate: a copy of \"" + original.name() + "\" (" + std::to_string(size) + " objects) would take scene \"" +
           scene_->name() + "\" past " + std::to_string(kMaxSceneObjects) + " objects; it and any later copy that would are not made");
     }
     return nullptr;
   }
   if (parent && parent->gameObject()->scene() != scene_.get()) {
-    Log("Instantiate: the parent \"" + parent->gameObject()->name() + "\" is not in the scene");
+    LogWarning("Instantiate: the parent \"" + parent->gameObject()->name() + "\" is not in the scene");
     parent = nullptr;
   }
   // The map and the list of copies are kept from one call to the next, so copying a template
@@ -331,17 +331,17 @@ void Engine::Destroy(Object* target, float delay) {
     owner = object;
   } else if (auto* component = dynamic_cast<Component*>(target)) {
     if (CastTo<Transform>(component)) {
-      Log("Destroy: the Transform of \"" + component->name() + "\" cannot be destroyed; destroy the object");
+      LogWarning("Destroy: the Transform of \"" + component->name() + "\" cannot be destroyed; destroy the object");
       return;
     }
     owner = component->gameObject();
   }
   if (!owner) {
-    Log("Destroy: only scene objects and components can be destroyed");
+    LogWarning("Destroy: only scene objects and components can be destroyed");
     return;
   }
   if (owner->scene() != scene_.get()) {
-    Log("Destroy: \"" + owner->name() + "\" is a template and cannot be destroyed");
+    LogWarning("Destroy: \"" + owner->name() + "\" is a template and cannot be destroyed");
     return;
   }
   if (delay > 0.0f && std::isfinite(delay)) {
@@ -459,7 +459,7 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 
 void Engine::LoadScene(std::string name) {
   if (sceneSource_ && !sceneSource_->FindSceneRoots(name)) {
-    Log("LoadScene: there is no scene \"" + name + "\"");
+    LogWarning("LoadScene: there is no scene \"" + name + "\"");
     return;
   }
   pendingScene_ = std::move(name);
@@ -470,7 +470,7 @@ void Engine::DoSceneLoad() {
   pendingScene_.reset();
   const std::vector<GameObject*>* roots = sceneSource_ ? sceneSource_->FindSceneRoots(name) : nullptr;
   if (!roots) {
-    Log("LoadScene: there is no scene \"" + name + "\"");
+    LogWarning("LoadScene: there is no scene \"" + name + "\"");
     return;
   }
   BuildScene(name, *roots);
@@ -479,7 +479,7 @@ void Engine::DoSceneLoad() {
 bool Engine::LoadSceneNow(std::string name) {
   const std::vector<GameObject*>* roots = sceneSource_ ? sceneSource_->FindSceneRoots(name) : nullptr;
   if (!roots) {
-    Log("LoadScene: there is no scene \"" + name + "\"");
+    LogWarning("LoadScene: there is no scene \"" + name + "\"");
     return false;
   }
   const EnginePhase before = phase_;

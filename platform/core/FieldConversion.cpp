@@ -114,7 +114,7 @@ void CopyRecord(void* target, const void* source, const TypeInfo& type, const Cl
   for (const FieldInfo& f : type.fields) f.copy(target, source, map);
   if (!type.apply) return;
   const std::string why = type.apply(target);
-  if (!why.empty()) Log(type.name + ": " + why);
+  if (!why.empty()) LogWarning(type.name + ": " + why);
 }
 
 }  // namespace fields

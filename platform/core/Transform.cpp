@@ -120,12 +120,12 @@ void Transform::SetForward(const Vec3& direction) { SetRotation(LookRotation(dir
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   if (parent && parent->IsChildOf(this)) {
-    Log("SetParent: \"" + gameObject()->name() + "\" cannot become a child of its own descendant \"" +
+    LogWarning("SetParent: \"" + gameObject()->name() + "\" cannot become a child of its own descendant \"" +
         parent->gameObject()->name() + "\"");
     return;
   }
   if (parent && parent->gameObject()->scene() != gameObject()->scene()) {
-    Log("SetParent: \"" + gameObject()->name() + "\" and \"" + parent->gameObject()->name() +
+    LogWarning("SetParent: \"" + gameObject()->name() + "\" and \"" + parent->gameObject()->name() +
         "\" belong to different scenes");
     return;
   }

@@ -54,7 +54,7 @@ void TypeInfo::CopyFields(Object& target, const Object& source, const CloneMap& 
   const std::string why = apply(&target);
   if (why.empty()) return;
   const auto* component = dynamic_cast<const Component*>(&target);
-  Log(name + (component ? " on \"" + component->gameObject()->name() + "\"" : std::string()) + ": " + why);
+  LogWarning(name + (component ? " on \"" + component->gameObject()->name() + "\"" : std::string()) + ": " + why);
 }
 
 }  // namespace platform

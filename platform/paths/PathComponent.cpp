@@ -48,7 +48,7 @@ void PathComponent::SetAnchors(const std::vector<Vec3>& points, bool isClosed) {
   anchors = points;
   closed = isClosed;
   const std::string why = ApplyFields();
-  if (!why.empty()) Log("PathComponent on \"" + name() + "\": " + why + "; ignored");
+  if (!why.empty()) LogWarning("PathComponent on \"" + name() + "\": " + why + "; ignored");
 }
 
 BezierPath& PathComponent::bezierPath() { return bezier_; }
@@ -56,7 +56,7 @@ BezierPath& PathComponent::bezierPath() { return bezier_; }
 const VertexPath& PathComponent::path() {
   if (vertex_.sourceVersion() != bezier_.version()) {
     if (!vertex_.Build(bezier_, {spacing, angleError}) && bezier_.anchorCount() >= 2) {
-      Log("PathComponent on \"" + name() + "\": " + vertex_.lastError());
+      LogWarning("PathComponent on \"" + name() + "\": " + vertex_.lastError());
     }
   }
   const Transform* t = transform();

@@ -63,7 +63,7 @@ void Collider::AfterFieldsSet() {
 }
 
 void Collider::Refuse(const char* typeName, const std::string& what) const {
-  Log(std::string(typeName) + " on \"" + gameObject()->name() + "\": " + what);
+  LogWarning(std::string(typeName) + " on \"" + gameObject()->name() + "\": " + what);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

@@ -305,14 +305,14 @@ void PhysicsBodies::SetGravity(const Vec3& value) {
 
 bool PhysicsBodies::ShapePose(ColliderProxy& p, const Collider& c, btTransform& out) {
   if (PoseOf(*c.transform(), c.center(), out)) return true;
-  if (!p.poseRefused) Log("Physics: \"" + c.gameObject()->name() + "\" has a pose that is not finite; its collider stays put");
+  if (!p.poseRefused) LogWarning("Physics: \"" + c.gameObject()->name() + "\" has a pose that is not finite; its collider stays put");
   p.poseRefused = true;
   return false;
 }
 
 bool PhysicsBodies::BodyPose(BodyProxy& b, const Rigidbody& rb, btTransform& out) {
   if (PoseOf(*rb.transform(), Vec3(0.0f), out)) return true;
-  if (!b.poseRefused) Log("Physics: \"" + rb.gameObject()->name() + "\" has a pose that is not finite; its body stays put");
+  if (!b.poseRefused) LogWarning("Physics: \"" + rb.gameObject()->name() + "\" has a pose that is not finite; its body stays put");
   b.poseRefused = true;
   return false;
 }

@@ -64,7 +64,7 @@ Vec3 PhysicsWorld::gravity() const { return impl_->bodies.gravity(); }
 
 void PhysicsWorld::SetGravity(const Vec3& value) {
   if (!IsFinite(value)) {
-    Log("Physics: gravity must be finite; keeping " + FormatVec3(impl_->bodies.gravity()));
+    LogWarning("Physics: gravity must be finite; keeping " + FormatVec3(impl_->bodies.gravity()));
     return;
   }
   impl_->bodies.SetGravity(value);

@@ -22,7 +22,7 @@ btMatrix3x3 InertiaWorld(const btRigidBody& body) {
 }
 }  // namespace
 
-void Rigidbody::Refuse(const std::string& what) const { Log("Rigidbody on \"" + gameObject()->name() + "\": " + what); }
+void Rigidbody::Refuse(const std::string& what) const { LogWarning("Rigidbody on \"" + gameObject()->name() + "\": " + what); }
 
 void Rigidbody::SetMass(float value) {
   if (SetChecked(*this, "mass", mass_, value)) SettingsChanged();

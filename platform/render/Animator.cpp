@@ -30,7 +30,7 @@ GameObject* Animator::Resolve(const std::string& path) {
   if (path.empty()) return gameObject();
   Transform* found = transform()->Find(path);
   if (!found) {
-    Log("Animator \"" + name() + "\": no child \"" + path + "\"");
+    LogWarning("Animator \"" + name() + "\": no child \"" + path + "\"");
     return nullptr;
   }
   return found->gameObject();
@@ -142,7 +142,7 @@ bool Animator::FireEvents(const AnimatorState& state, double from, double to, bo
       info->call(*component);
       if (!self || !target) break;
     }
-    if (!called) Log("Animator \"" + name() + "\": no component has an action \"" + action + "\"");
+    if (!called) LogWarning("Animator \"" + name() + "\": no component has an action \"" + action + "\"");
     if (!self || playSerial_ != serial) return false;
   }
   return true;
@@ -151,7 +151,7 @@ bool Animator::FireEvents(const AnimatorState& state, double from, double to, bo
 void Animator::Play(const std::string& stateName) {
   const AnimatorState* state = FindState(stateName);
   if (!state) {
-    Log("Animator \"" + name() + "\": no state \"" + stateName + "\"");
+    LogWarning("Animator \"" + name() + "\": no state \"" + stateName + "\"");
     return;
   }
   ++playSerial_;

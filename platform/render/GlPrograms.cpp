@@ -123,7 +123,7 @@ bool GlPrograms::Ready(GlProgram& program, const char* what) {
   if (program.id || program.tried) return program.id != 0;
   std::string error;
   if (!Build(program, error))
-    Log(std::string("GlRenderer: the ") + what + " shader does not build, so nothing of that kind is drawn: " + error);
+    LogWarning(std::string("GlRenderer: the ") + what + " shader does not build, so nothing of that kind is drawn: " + error);
   return program.id != 0;
 }
 

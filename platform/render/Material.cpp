@@ -27,7 +27,7 @@ Rgba Material::GetColor(const std::string& propertyName) const {
   if (propertyName == kMainColor) return color;
   for (const auto& [key, stored] : namedColors_)
     if (key == propertyName) return stored;
-  Log("Material \"" + name_ + "\" has no colour \"" + propertyName + "\"");
+  LogWarning("Material \"" + name_ + "\" has no colour \"" + propertyName + "\"");
   return Rgba::Clear();
 }
 
@@ -86,7 +86,7 @@ void Material::Describe(Fields<Material>& fields) {
 void Material::AfterFieldsSet() {
   const int value = static_cast<int>(shader);
   if (value >= 0 && value <= static_cast<int>(MaterialShader::Additive)) return;
-  Log("Material \"" + name_ + "\": no shader number " + std::to_string(value) + ", using Standard");
+  LogWarning("Material \"" + name_ + "\": no shader number " + std::to_string(value) + ", using Standard");
   shader = MaterialShader::Standard;
 }
 

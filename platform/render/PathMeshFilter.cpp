@@ -22,7 +22,7 @@ void PathMeshFilter::Awake() { Rebuild(); }
 void PathMeshFilter::Rebuild() {
   PathComponent* source = path ? path.Get() : GetComponent<PathComponent>();
   if (!source) {
-    Log("PathMeshFilter on \"" + name() + "\": no path to build along");
+    LogWarning("PathMeshFilter on \"" + name() + "\": no path to build along");
     return;
   }
   MeshData mesh;
@@ -43,7 +43,7 @@ void PathMeshFilter::Rebuild() {
     error = tube.lastError();
   }
   if (mesh.empty()) {
-    Log("PathMeshFilter on \"" + name() + "\": " + (error.empty() ? std::string("the path gives no mesh") : error));
+    LogWarning("PathMeshFilter on \"" + name() + "\": " + (error.empty() ? std::string("the path gives no mesh") : error));
     return;
   }
   MeshFilter* filter = GetComponent<MeshFilter>();

@@ -63,7 +63,7 @@ void OfflineAnalytics::SendBuffer() {
     }
     if ((!out || !out.flush()) && !reportedWriteError_) {
       reportedWriteError_ = true;
-      Log("Analytics: cannot write " + file_.string() + "; events are kept in memory only");
+      LogWarning("Analytics: cannot write " + file_.string() + "; events are kept in memory only");
     }
   }
   sent_.insert(sent_.end(), queued_.begin(), queued_.end());

@@ -20,7 +20,7 @@ void OfflineAttribution::Init(const std::string& key, const std::string& receive
   ++starts_;
   matched_ = !key.empty() && key == key_;
   if (key.empty()) {
-    Log("Attribution: not started, no developer key is set");
+    LogWarning("Attribution: not started, no developer key is set");
     return;
   }
   if (sessions_ > 0) {

@@ -15,7 +15,7 @@ OfflineAdsService::OfflineAdsService(OfflineAdsOptions options) : options_(optio
 void OfflineAdsService::SetSdkKey(const std::string& key) { keySet_ = !key.empty(); }
 
 void OfflineAdsService::InitializeSdk() {
-  if (!keySet_ && !initializationAsked_) Log("Ads: the mediation service starts without a service key");
+  if (!keySet_ && !initializationAsked_) LogWarning("Ads: the mediation service starts without a service key");
   initializationAsked_ = true;
 }
 
@@ -34,7 +34,7 @@ void OfflineAdsService::SetBannerBackgroundColor(const std::string& adUnitId, co
 void OfflineAdsService::ShowBanner(const std::string& adUnitId) {
   auto it = banners_.find(adUnitId);
   if (it == banners_.end()) {
-    Log("Ads: a banner is shown that was never created");
+    LogWarning("Ads: a banner is shown that was never created");
     return;
   }
   it->second.visible = true;

@@ -245,7 +245,7 @@ struct PreferenceStore::Impl {
       if (step.ok()) step = Run(db, ("PRAGMA page_size = " + size).c_str());
       if (step.ok()) step = Run(db, "VACUUM");
       if (!step.ok()) {
-        Log("Preferences: the store " + file.string() + " keeps its pages of " + std::to_string(pageSize.number) +
+        LogWarning("Preferences: the store " + file.string() + " keeps its pages of " + std::to_string(pageSize.number) +
             " bytes for now (" + PlainReason(step) + ")");
       }
     }
@@ -349,7 +349,7 @@ struct PreferenceStore::Impl {
     if (failing) return;
     failing = true;
     notice = NoticeFor(rc, systemErrno);
-    Log("Preferences: cannot write to the store " + file.string() + " (" + PlainReason(rc, systemErrno) + "); " +
+    LogWarning("Preferences: cannot write to the store " + file.string() + " (" + PlainReason(rc, systemErrno) + "); " +
         kKeptNote);
   }
 
@@ -474,7 +474,7 @@ struct PreferenceStore::Impl {
     const std::string reason = PlainReason(rc, sqlite3_system_errno(handle));
     if (reason == checkpointFailure) return;
     checkpointFailure = reason;
-    Log("Preferences: cannot fold the log of the store " + file.string() + " into it (" + reason +
+    LogWarning("Preferences: cannot fold the log of the store " + file.string() + " into it (" + reason +
         "); its writes stay in the log");
   }
 };
@@ -499,7 +499,7 @@ PreferenceStore PreferenceStore::Open(const std::filesystem::path& dataDirectory
   const std::string where = file.string();
   // A store in memory, with `rows` when given; `retry`: the file is tried again at checkpoints.
   const auto held = [&](const std::string& line, std::string notice, bool retry, const StoredRows& rows = {}) {
-    Log(line);
+    LogWarning(line);
     return PreferenceStore(Impl::Held(file, rows, std::move(notice), retry));
   };
   const std::string cannot = "Progress can't be saved: ";
@@ -525,7 +525,7 @@ PreferenceStore PreferenceStore::Open(const std::filesystem::path& dataDirectory
     const StoredRows rows = copy.db.get() != nullptr ? StoreRecovery::ReadRows(copy.db.get()) : StoredRows{};
     return held(finish.line + "; " + kInMemoryNote, cannot + "the save file can't be written", false, rows);
   }
-  if (!finish.line.empty()) Log(finish.line);
+  if (!finish.line.empty()) LogWarning(finish.line);
 
   // Moves the damaged store aside and starts a fresh one holding what can still be read.
   // `readable`: the path may be opened to read (a named pipe would block the start).
@@ -553,7 +553,7 @@ PreferenceStore PreferenceStore::Open(const std::filesystem::path& dataDirectory
                       (fresh.reason.empty() ? PlainReason(live) : fresh.reason) + ")" + shown,
                   replaceNotice, false, rows);
     }
-    Log(moved + (swap.kept == 0 ? " and started a fresh store (no value could be read from it)"
+    LogWarning(moved + (swap.kept == 0 ? " and started a fresh store (no value could be read from it)"
                                 : " and started a fresh store with the " + Values(swap.kept) +
                                       " that could still be read from it"));
     return PreferenceStore(std::move(impl));
@@ -654,7 +654,7 @@ PreferenceStore PreferenceStore::Open(const std::filesystem::path& dataDirectory
 PreferenceStore PreferenceStore::OpenDefault(const std::optional<std::filesystem::path>& dataDirOverride) {
   const DataDirectory directory = ResolveDataDirectory(dataDirOverride);
   if (directory.path.empty()) {
-    Log("Preferences: " + directory.error + "; " + kInMemoryNote);
+    LogWarning("Preferences: " + directory.error + "; " + kInMemoryNote);
     auto impl = std::make_unique<Impl>();
     impl->notice = "Progress can't be saved: there is no folder to keep it in";
     return PreferenceStore(std::move(impl));

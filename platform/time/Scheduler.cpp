@@ -39,7 +39,7 @@ void Scheduler::Invoke(Component& owner, std::string name, float seconds, std::f
 void Scheduler::Invoke(Component& owner, std::string name, float seconds) {
   const ActionInfo* action = owner.type() ? owner.type()->FindAction(name) : nullptr;
   if (!action) {
-    Log("Invoke: \"" + owner.name() + "\" has no action \"" + name + "\"");
+    LogWarning("Invoke: \"" + owner.name() + "\" has no action \"" + name + "\"");
     return;
   }
   Ref<Component> target(&owner);

@@ -71,7 +71,7 @@ void Button::CallAction() {
   if (action.empty()) return;
   GameObject* object = target.Get();
   if (!object) {
-    Log("Button \"" + name() + "\": action " + action + " has no target");
+    LogWarning("Button \"" + name() + "\": action " + action + " has no target");
     return;
   }
   for (const auto& c : object->components()) {
@@ -83,7 +83,7 @@ void Button::CallAction() {
     }
   }
   const std::string where = component.empty() ? "\"" + object->name() + "\"" : component + " of \"" + object->name() + "\"";
-  Log("Button \"" + name() + "\": no action " + action + " on " + where);
+  LogWarning("Button \"" + name() + "\": no action " + action + " on " + where);
 }
 
 void Button::Describe(Fields<Button>& f) {

@@ -136,7 +136,7 @@ void Canvas::OnDisable() {
 
 void Canvas::AfterFieldsSet() {
   if (!(referenceResolution.x >= 1.0f) || !(referenceResolution.y >= 1.0f)) {
-    Log("Canvas \"" + name() + "\": reference resolution must be at least 1 x 1; using 1080 x 1920");
+    LogWarning("Canvas \"" + name() + "\": reference resolution must be at least 1 x 1; using 1080 x 1920");
     referenceResolution = kReference;
   }
 }

@@ -94,16 +94,16 @@ Font::Font(std::string path) : path_(std::move(path)) {
     std::ifstream in(path_, std::ios::binary);
     if (in) impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (!in || impl->data.empty()) {
-      Log("Font: cannot read " + path_ + "; text in this font draws nothing");
+      LogWarning("Font: cannot read " + path_ + "; text in this font draws nothing");
       return;
     }
     std::string why;
     if (!font_bake::Bake(impl->data, impl->info, baked, why)) {
-      Log("Font: " + path_ + " " + why + "; text in this font draws nothing");
+      LogWarning("Font: " + path_ + " " + why + "; text in this font draws nothing");
       return;
     }
   }
-  if (!baked.complete) Log("Font: not every glyph of " + path_ + " fits the atlas");
+  if (!baked.complete) LogWarning("Font: not every glyph of " + path_ + " fits the atlas");
   impl->emScale = baked.emScale;
   impl->ascent = baked.ascent;
   impl->descent = baked.descent;

@@ -70,7 +70,7 @@ void Notices::Show(std::string_view key, std::string text) {
 
 void Notices::ShowFor(std::string_view key, std::string text, double seconds) {
   if (!std::isfinite(seconds)) {
-    Log("Notices: the time given for \"" + std::string(key) + "\" is not a number; shown for the usual time");
+    LogWarning("Notices: the time given for \"" + std::string(key) + "\" is not a number; shown for the usual time");
     seconds = kDefaultSeconds;
   }
   const double until = Now() + std::clamp(seconds, kShortestSeconds, kLongestSeconds);

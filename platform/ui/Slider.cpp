@@ -39,7 +39,7 @@ void Slider::Settle() {
 
 void Slider::SetMinValue(float value) {
   if (!std::isfinite(value)) {
-    Log("Slider \"" + name() + "\": ignored a minimum that is not a finite number");
+    LogWarning("Slider \"" + name() + "\": ignored a minimum that is not a finite number");
     return;
   }
   minValue_ = Round(value);
@@ -48,7 +48,7 @@ void Slider::SetMinValue(float value) {
 
 void Slider::SetMaxValue(float value) {
   if (!std::isfinite(value)) {
-    Log("Slider \"" + name() + "\": ignored a maximum that is not a finite number");
+    LogWarning("Slider \"" + name() + "\": ignored a maximum that is not a finite number");
     return;
   }
   maxValue_ = Round(value);
@@ -57,7 +57,7 @@ void Slider::SetMaxValue(float value) {
 
 void Slider::SetValue(float value) {
   if (!std::isfinite(value)) {
-    Log("Slider \"" + name() + "\": ignored a value that is not a finite number");
+    LogWarning("Slider \"" + name() + "\": ignored a value that is not a finite number");
     return;
   }
   value_ = value;
@@ -79,7 +79,7 @@ float Slider::normalizedValue() const {
 
 void Slider::SetNormalizedValue(float value) {
   if (!std::isfinite(value)) {
-    Log("Slider \"" + name() + "\": ignored a value that is not a finite number");
+    LogWarning("Slider \"" + name() + "\": ignored a value that is not a finite number");
     return;
   }
   SetValue(minValue_ + std::clamp(value, 0.0f, 1.0f) * (maxValue_ - minValue_));

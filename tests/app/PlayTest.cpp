@@ -41,7 +41,7 @@ class PlayTest : public ::testing::Test {
   nlohmann::json Run(const std::string& args, const std::string& data = "data") {
     const auto out = dir_ / "stdout.txt";
     const auto err = dir_ / "stderr.txt";
-    const std::string command = "'" + std::string(TINTRAIL_EXECUTABLE) + "' --headless --summary --data-dir '" +
+    const std::string command = "'" + std::string(TINTRAIL_EXECUTABLE) + "' --headless --summary --verbose --data-dir '" +
                                 (dir_ / data).string() + "' " + args + " > '" + out.string() + "' 2> '" + err.string() + "'";
     const int status = std::system(command.c_str());
     exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

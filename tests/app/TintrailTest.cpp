@@ -99,6 +99,9 @@ TEST_F(TintrailTest, HelpAndVersion) {
   const Result help = RunTintrail("--help", dir_);
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("--screenshot FILE"), std::string::npos);
+  const Result shortHelp = RunTintrail("-h", dir_);
+  EXPECT_EQ(shortHelp.exitCode, 0);
+  EXPECT_EQ(shortHelp.out, help.out);
   const Result version = RunTintrail("--version", dir_);
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out.rfind("tintrail ", 0), 0u);
@@ -332,7 +335,8 @@ TEST_F(TintrailTest, AScreenshotOfARunEndedByItsResultsIsTheLastFrameNotABlankPi
 }
 
 TEST_F(TintrailTest, AWindowedStartTimesItsFirstFrameAndKeepsItsShaderPrograms) {
-  const std::string options = "--frames 3 --data-dir '" + (dir_ / "data").string() + "'";
+  // The start-up figures are plain information: on the terminal with --verbose.
+  const std::string options = "--verbose --frames 3 --data-dir '" + (dir_ / "data").string() + "'";
   const Result first = RunTintrail(options, dir_, /*drawsWithGl=*/true);
   ASSERT_EQ(first.exitCode, 0) << first.err;
   const auto at = first.err.find("First frame drawn ");
@@ -368,7 +372,8 @@ TEST_F(TintrailTest, AutoplayWithRunsEndsAndTheSummaryIsAloneOnStdout) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("Stopped after 36000 frames with 0 of the 1 results asked for"), std::string::npos) << r.err;
   }
-  EXPECT_NE(r.err.find("Attribution: started"), std::string::npos) << "log lines go to stderr: " << r.err;
+  EXPECT_NE(ReadFile(dir_ / "data" / "logs" / "tintrail.log").find("Attribution: started"), std::string::npos)
+      << "the session's log holds every line";
 }
 
 TEST_F(TintrailTest, AGameShutInANetworkNamespaceWithoutNetworkReportsNoConnection) {
@@ -390,6 +395,36 @@ TEST_F(TintrailTest, AGameShutInANetworkNamespaceWithoutNetworkReportsNoConnecti
     EXPECT_EQ(event["params"]["connection"], 0) << line;
   }
   EXPECT_GT(withConnection, 0) << "the banner's events carry the connection flag";
+}
+
+TEST_F(TintrailTest, TheTerminalShowsOnlyFaultsUnlessVerboseAndTheDataFolderKeepsThreeSessionLogs) {
+  const std::string data = " --data-dir '" + (dir_ / "data").string() + "'";
+  const Result quiet = RunTintrail("--headless --frames 30 --seed 1" + data, dir_);
+  ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+  EXPECT_EQ(quiet.err, "") << "a start without faults says nothing on the terminal";
+  const std::string first = ReadFile(dir_ / "data" / "logs" / "tintrail.log");
+  EXPECT_NE(first.find("1...Init...0\n"), std::string::npos) << "the game's own lines, exactly as written: " << first;
+  EXPECT_NE(first.find("Attribution: started"), std::string::npos);
+
+  const Result verbose = RunTintrail("--headless --frames 30 --seed 2 --verbose" + data, dir_);
+  ASSERT_EQ(verbose.exitCode, 0) << verbose.err;
+  EXPECT_NE(verbose.err.find("1...Init...0\n"), std::string::npos) << verbose.err;
+
+  // A fault the game plays on around reaches the terminal, once, as it reads in the log.
+  std::filesystem::remove(dir_ / "data" / "analytics.jsonl");
+  std::filesystem::create_directory(dir_ / "data" / "analytics.jsonl");
+  const Result fault = RunTintrail("--headless --frames 30 --seed 3" + data, dir_);
+  ASSERT_EQ(fault.exitCode, 0) << fault.err;
+  EXPECT_NE(fault.err.find("Analytics: cannot write "), std::string::npos) << fault.err;
+  EXPECT_EQ(fault.err.find("Init"), std::string::npos) << fault.err;
+  const std::string third = ReadFile(dir_ / "data" / "logs" / "tintrail.log");
+  EXPECT_NE(third.find(fault.err.substr(0, fault.err.find('\n') + 1)), std::string::npos) << third;
+
+  RunTintrail("--headless --frames 30 --seed 4" + data, dir_);
+  EXPECT_EQ(ReadFile(dir_ / "data" / "logs" / "tintrail.log.1"), third) << "the session before";
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "logs" / "tintrail.log.2"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "data" / "logs" / "tintrail.log.3")) << "the last three sessions";
+  EXPECT_EQ(ReadFile(dir_ / "data" / "logs" / "tintrail.log.2").find("Analytics: cannot write"), std::string::npos);
 }
 
 TEST_F(TintrailTest, ABrokenStoreDoesNotStopTheGame) {

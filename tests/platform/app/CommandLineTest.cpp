@@ -85,5 +85,15 @@ TEST(CommandLine, UsageListsEveryOption) {
     EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 
+TEST(CommandLine, DashHIsHelpAndTheUsageListsTheControls) {
+  const ParsedCommandLine p = ParseCommandLine({"-h"});
+  ASSERT_TRUE(p.error.empty()) << p.error;
+  EXPECT_TRUE(p.options.help);
+  EXPECT_EQ(ParseCommandLine({"-x"}).error, "unknown option \"-x\"");
+  const std::string usage = UsageText();
+  for (const char* control : {"mouse or touch", "Space, Enter", "gamepad", "Esc", "F11", "F12"})
+    EXPECT_NE(usage.find(control), std::string::npos) << control;
+}
+
 }  // namespace
 }  // namespace platform
