@@ -16,13 +16,16 @@ AudioOutput::AudioOutput() : bank_(std::make_shared<SoundBank>()) {
   if (!JoiningThread::HasThreads()) return;
   synthesis_ = std::make_unique<JoiningThread>([this] {
     const auto start = std::chrono::steady_clock::now();
-    *bank_ = SoundBank::Synthesise();
+    SoundBank made = SoundBank::Synthesise(&stop_);
+    if (!made.complete()) return;  // the output is going
+    *bank_ = std::move(made);
     synthesisMs_ = MillisecondsSince(start);
     ready_.store(true, std::memory_order_release);
   });
 }
 
 AudioOutput::~AudioOutput() {
+  stop_.store(true, std::memory_order_relaxed);
   device_.reset();
   synthesis_.reset();  // joins
 }

@@ -18,7 +18,8 @@ class AudioOutput {
  public:
   /// Starts synthesising the sounds.
   AudioOutput();
-  /// Waits for the synthesis; closes the device if open.
+  /// Stops the synthesis between two sounds and waits for that (not for the rest of the
+  /// sounds: a run that quits early does not wait for them); closes the device if open.
   ~AudioOutput();
   AudioOutput(const AudioOutput&) = delete;
   AudioOutput& operator=(const AudioOutput&) = delete;
@@ -40,6 +41,7 @@ class AudioOutput {
   std::shared_ptr<SoundBank> bank_;
   std::unique_ptr<JoiningThread> synthesis_;
   std::atomic<bool> ready_{false};
+  std::atomic<bool> stop_{false};  // raised as the output goes
   double synthesisMs_ = 0.0;  // written before ready_ is set
   std::unique_ptr<AudioDevice> device_;
   bool opened_ = false;

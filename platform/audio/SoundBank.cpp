@@ -222,11 +222,14 @@ EffectBuffer SoundBank::SynthesiseEffect(Sound sound) {
   return {};
 }
 
-SoundBank SoundBank::Synthesise() {
+SoundBank SoundBank::Synthesise(const std::atomic<bool>* stop) {
   SoundBank bank;
-  for (int i = 0; i < kSoundCount; ++i)
+  for (int i = 0; i < kSoundCount; ++i) {
+    if (Stopped(stop)) return bank;
     bank.effects_[static_cast<std::size_t>(i)] = SynthesiseEffect(static_cast<Sound>(i));
-  bank.music_ = SynthesiseMusic();
+  }
+  bank.music_ = SynthesiseMusic(stop);
+  bank.complete_ = !Stopped(stop);
   return bank;
 }
 

@@ -3,6 +3,7 @@
 // music loop. Nothing is read from files.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -46,21 +47,29 @@ class SoundBank {
   /// octave higher (C5); the other tuned effects and the music use the same scale.
   static constexpr int kRootNote = 60;
 
-  /// Synthesises every effect and the music.
-  static SoundBank Synthesise();
+  /// Synthesises every effect and the music. A raised `stop` (read before each effect and
+  /// between the music's parts, from any thread) ends the work early: the bank comes back
+  /// incomplete (`complete()` false), so a process that quits does not wait for sounds it
+  /// will never play.
+  static SoundBank Synthesise(const std::atomic<bool>* stop = nullptr);
   /// Synthesises only `sound` (tests, and the effects' part of `Synthesise`).
   static EffectBuffer SynthesiseEffect(Sound sound);
-  /// Synthesises only the music.
-  static MusicBuffer SynthesiseMusic();
+  /// Synthesises only the music; empty when `stop` was raised before its end.
+  static MusicBuffer SynthesiseMusic(const std::atomic<bool>* stop = nullptr);
 
   const EffectBuffer& effect(Sound sound) const { return effects_[static_cast<std::size_t>(sound)]; }
   const MusicBuffer& music() const { return music_; }
+  /// False when `Synthesise` was stopped before every sound was made.
+  bool complete() const { return complete_; }
   /// Bytes held by the samples.
   std::size_t bytes() const;
 
  private:
+  static bool Stopped(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
+
   std::array<EffectBuffer, kSoundCount> effects_;
   MusicBuffer music_;
+  bool complete_ = false;
 };
 
 }  // namespace platform

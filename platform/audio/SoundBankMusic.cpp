@@ -128,13 +128,15 @@ const T& Cached(std::array<T, 128>& cache, int note, Make&& make) {
 
 }  // namespace
 
-MusicBuffer SoundBank::SynthesiseMusic() {
+MusicBuffer SoundBank::SynthesiseMusic(const std::atomic<bool>* stop) {
   Loop loop(Frames(kBar * kMusicBars));
   // The pad is the same each pass: four bars of it, wrapping as the loop does, are made once
   // and laid down three times.
   Loop pads(Frames(kBar * static_cast<double>(kChords.size())));
-  for (std::size_t c = 0; c < kChords.size(); ++c)
+  for (std::size_t c = 0; c < kChords.size(); ++c) {
+    if (Stopped(stop)) return {};
     for (int note : kChords[c].notes) pads.AddStereo(static_cast<double>(c) * kBar, PadNote(note), 0.22f);
+  }
   for (int bar = 0; bar < kMusicBars; bar += static_cast<int>(kChords.size())) loop.AddLoop(bar * kBar, pads);
   std::array<std::vector<float>, 128> arps;
   std::array<std::vector<float>, 128> basses;
@@ -142,6 +144,7 @@ MusicBuffer SoundBank::SynthesiseMusic() {
   const auto bass = [](int n) { return Pluck(n, 0.35, 1.2, 0.5f); };
 
   for (int bar = 0; bar < kMusicBars; ++bar) {
+    if (Stopped(stop)) return {};
     const Chord& chord = kChords[static_cast<std::size_t>(bar) % kChords.size()];
     const int pass = bar / static_cast<int>(kChords.size());  // 0, 1, 2: the loop builds up
     const double start = bar * kBar;

@@ -2,6 +2,7 @@
 // under full scale, without clicks, and the same at every start.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <span>
 
@@ -103,6 +104,24 @@ TEST(SoundBank, EverySynthesisMakesTheSameSounds) {
     EXPECT_EQ(a.effect(sound).samples, b.effect(sound).samples) << SoundName(sound);
   }
   EXPECT_EQ(a.music().samples, b.music().samples);
+}
+
+TEST(SoundBank, AStopRaisedBeforehandMakesNothingAndLeavesTheBankIncomplete) {
+  const std::atomic<bool> stop{true};
+  const SoundBank bank = SoundBank::Synthesise(&stop);
+  EXPECT_FALSE(bank.complete());
+  EXPECT_EQ(bank.bytes(), 0u);
+  EXPECT_TRUE(SoundBank::SynthesiseMusic(&stop).samples.empty());
+}
+
+TEST(SoundBank, AStopNeverRaisedMakesTheWholeBank) {
+  const std::atomic<bool> stop{false};
+  const SoundBank bank = SoundBank::Synthesise(&stop);
+  EXPECT_TRUE(bank.complete());
+  EXPECT_TRUE(SoundBank::Synthesise().complete());
+  EXPECT_EQ(bank.music().samples, SoundBank::SynthesiseMusic().samples);
+  for (int i = 0; i < kSoundCount; ++i)
+    EXPECT_FALSE(bank.effect(static_cast<Sound>(i)).samples.empty()) << SoundName(static_cast<Sound>(i));
 }
 
 }  // namespace
