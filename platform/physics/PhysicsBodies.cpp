@@ -335,12 +335,32 @@ void PhysicsBodies::Teleport(btRigidBody& body, const btTransform& pose) {
 }
 
 void PhysicsBodies::WakeNear(const btCollisionObject& object) {
+  if (sleepersKnown_ && sleepers_.empty()) return;  // nothing sleeps, nothing to wake
   if (!object.getCollisionShape()) return;
   btVector3 lo;
   btVector3 hi;
   object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  if (sleepersKnown_ && sleepers_.size() <= kFewSleepers) {
+    // The broadphase's test would visit every box of its trees that meets this one and wake
+    // the sleepers among them: the same sleepers, met through their own boxes.
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+    for (btRigidBody* body : sleepers_)
+      if (!body->isActive() && Intersect(static_cast<const btDbvtProxy*>(body->getBroadphaseHandle())->leaf->volume, bounds))
+        body->activate(true);
+    return;
+  }
   WakeCallback wake;
   bullet_.broadphase.aabbTest(lo, hi, wake);
+}
+
+void PhysicsBodies::FindSleepers() {
+  sleepers_.clear();
+  const btAlignedObjectArray<btRigidBody*>& bodies = bullet_.dynamics.getNonStaticRigidBodies();
+  for (int i = 0; i < bodies.size(); ++i) {
+    btRigidBody* body = bodies[i];
+    if (!body->isStaticOrKinematicObject() && !body->isActive() && body->getBroadphaseHandle()) sleepers_.push_back(body);
+  }
+  sleepersKnown_ = true;
 }
 
 // ---- Bullet's world, changed in one go ----
@@ -646,7 +666,10 @@ void PhysicsBodies::Sync() {
     const Collider* c = p->collider.Get();
     if (c && c->transform()->version() != p->version) movedStatics_.push_back(p);
   }
+  // Moving statics only wakes sleepers (in any order, the same ones): they are looked for once.
+  if (!movedStatics_.empty()) FindSleepers();
   for (ColliderProxy* p : movedStatics_) SyncStatic(*p);
+  sleepersKnown_ = false;
   for (auto& b : bodies_) SyncBody(*b);
   // What the transforms changed: a collider re-parented, rescaled or moved inside its body.
   ApplyChanges();

@@ -112,6 +112,7 @@ class PhysicsBodies {
   btTransform LocalPose(BodyProxy& b, ColliderProxy& p, const Rigidbody& rb, const Collider& c);
   static void Teleport(btRigidBody& body, const btTransform& pose);
   void WakeNear(const btCollisionObject& object);
+  void FindSleepers();
 
   // Building.
   void BuildCollider(ColliderProxy& p);
@@ -174,6 +175,12 @@ class PhysicsBodies {
   std::vector<std::unique_ptr<btCollisionObject>> removedObjects_;
 
   std::vector<ColliderProxy*> movedStatics_;
+  // While the moved statics are brought to their transforms: the sleeping dynamic bodies in
+  // Bullet's world (only `WakeNear` changes them meanwhile, and only by waking). Up to
+  // `kFewSleepers` are tested one by one in place of a walk of the broadphase's trees.
+  static constexpr std::size_t kFewSleepers = 48;
+  std::vector<btRigidBody*> sleepers_;
+  bool sleepersKnown_ = false;
   std::vector<ColliderProxy*> solids_;
   std::vector<ColliderProxy*> triggers_;
   PhysicsBuildStats buildStats_;

@@ -1,6 +1,7 @@
 // Contact events: one enter per new touching pair, to both sides, in a fixed order, after
 // each physics step.
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -401,6 +402,34 @@ TEST_F(ContactEventsTest, MovingAStaticColliderAwayWakesWhatSleptOnIt) {
   EXPECT_FALSE(Body(crate).IsSleeping());
   EXPECT_LT(crate->transform()->position().y, rest - 0.5f);
 }
+
+// A static moved next to one of many sleeping crates wakes that one and lets the others
+// sleep on, whether few sleep (each is tested on its own) or many (the broadphase is asked).
+class MovedStaticWakesTest : public ContactEventsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MovedStaticWakesTest, OnlyTheSleepersItsBoxMeetsWake) {
+  const int crates = GetParam();
+  Ground();
+  std::vector<GameObject*> sleepers;
+  for (int i = 0; i < crates; ++i)
+    sleepers.push_back(Box("Crate" + std::to_string(i), Vec3(3.0f * static_cast<float>(i % 10) - 15.0f, 0.5f,
+                                                             3.0f * static_cast<float>(i / 10) - 15.0f),
+                           Vec3(1.0f), Motion::Dynamic));
+  GameObject* post = Box("Post", Vec3(0.0f, 0.5f, 30.0f), Vec3(0.2f, 1.0f, 0.2f), Motion::Static, /*trigger=*/true);
+  ASSERT_TRUE(RunUntil(
+      [&] { return std::all_of(sleepers.begin(), sleepers.end(), [&](GameObject* c) { return Body(c).IsSleeping(); }); },
+      1000, kStep));
+
+  // Beside the last crate: the post's box meets that crate's and no other's.
+  const Vec3 last = sleepers.back()->transform()->position();
+  post->transform()->SetPosition(last + Vec3(0.55f, 0.0f, 0.0f));
+  Step(1);
+
+  EXPECT_FALSE(Body(sleepers.back()).IsSleeping());
+  for (int i = 0; i + 1 < crates; ++i) EXPECT_TRUE(Body(sleepers[static_cast<std::size_t>(i)]).IsSleeping()) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sleepers, MovedStaticWakesTest, ::testing::Values(3, 80));
 
 }  // namespace
 }  // namespace platform
