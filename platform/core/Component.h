@@ -162,6 +162,7 @@ class Component : public Object {
   std::size_t slotAll_ = kNoSlot;
   std::size_t slotUpdate_ = kNoSlot;
   std::size_t slotFixed_ = kNoSlot;
+  std::size_t slotType_ = kNoSlot;  // in the scene's list of its exact type
 };
 
 }  // namespace platform

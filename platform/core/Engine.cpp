@@ -230,7 +230,7 @@ GameObject* Engine::CloneTree(const GameObject& original, Transform* parent, Clo
                               std::vector<std::pair<Component*, const Component*>>& copies) {
   GameObject* copy = scene_->NewObject(original.name_, parent);
   copy->components_.reserve(original.components_.size());
-  copy->tag_ = original.tag_;
+  copy->SetTag(original.tag_);
   copy->activeSelf_ = original.activeSelf_;
   Transform* t = copy->transform_;
   const Transform* from = original.transform_;

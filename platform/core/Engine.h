@@ -162,19 +162,30 @@ class Engine {
   void Quit();
   bool isQuitting() const { return quitting_; }
 
-  /// The first component of type T on an active object of the scene, or null.
+  /// The first component of type T on an active object of the scene, or null. For a
+  /// `final` T only the components of that class are met; otherwise every one is.
   template <class T> T* FindObjectOfType() const {
-    for (Component* c : scene_->all_)
-      if (c && c->gameObject()->activeInHierarchy())
-        if (auto* t = CastTo<T>(c)) return t;
+    if constexpr (std::is_final_v<T>) {
+      for (Component* c : scene_->ComponentsOfExactType(typeid(T)))
+        if (c && c->gameObject()->activeInHierarchy()) return static_cast<T*>(c);
+    } else {
+      for (Component* c : scene_->all_)
+        if (c && c->gameObject()->activeInHierarchy())
+          if (auto* t = CastTo<T>(c)) return t;
+    }
     return nullptr;
   }
-  /// Every component of type T on active objects, in creation order.
+  /// Every component of type T on active objects, in creation order (see FindObjectOfType).
   template <class T> std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
-    for (Component* c : scene_->all_)
-      if (c && c->gameObject()->activeInHierarchy())
-        if (auto* t = CastTo<T>(c)) out.push_back(t);
+    if constexpr (std::is_final_v<T>) {
+      for (Component* c : scene_->ComponentsOfExactType(typeid(T)))
+        if (c && c->gameObject()->activeInHierarchy()) out.push_back(static_cast<T*>(c));
+    } else {
+      for (Component* c : scene_->all_)
+        if (c && c->gameObject()->activeInHierarchy())
+          if (auto* t = CastTo<T>(c)) out.push_back(t);
+    }
     return out;
   }
 

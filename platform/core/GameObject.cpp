@@ -84,20 +84,46 @@ GameObject* GameObject::Find(std::string_view name) {
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
+  Tag known;
+  return Tag::Find(tag, known) ? FindWithTag(known) : nullptr;
+}
+
+GameObject* GameObject::FindWithTag(Tag tag) {
   Scene* scene = ActiveScene();
   if (!scene) return nullptr;
-  for (const auto& o : scene->objects_)
-    if (o && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+  if (tag == Tag()) {
+    for (const auto& o : scene->objects_)
+      if (o && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+    return nullptr;
+  }
+  for (GameObject* o : scene->TaggedObjects(tag))
+    if (o->activeInHierarchy_) return o;
   return nullptr;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+  Tag known;
+  return Tag::Find(tag, known) ? FindGameObjectsWithTag(known) : std::vector<GameObject*>{};
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(Tag tag) {
   std::vector<GameObject*> out;
   Scene* scene = ActiveScene();
   if (!scene) return out;
-  for (const auto& o : scene->objects_)
-    if (o && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+  if (tag == Tag()) {
+    for (const auto& o : scene->objects_)
+      if (o && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+    return out;
+  }
+  for (GameObject* o : scene->TaggedObjects(tag))
+    if (o->activeInHierarchy_) out.push_back(o);
   return out;
+}
+
+void GameObject::SetTag(Tag tag) {
+  if (tag == tag_) return;
+  scene_->Retag(*this, tag_, tag);
+  tag_ = tag;
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Tag.h"
 #include "platform/core/Transform.h"
 
 namespace platform {
@@ -25,9 +26,13 @@ class GameObject final : public Object {
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   /// A label for lookups ("Player", "MainCamera"); "Untagged" by default.
-  const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
-  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  const std::string& tag() const { return tag_.name(); }
+  /// The tag as the process keeps it (compared as one pointer).
+  Tag tagValue() const { return tag_; }
+  void SetTag(std::string_view tag) { SetTag(Tag::Named(tag)); }
+  void SetTag(Tag tag);
+  bool CompareTag(std::string_view tag) const { return tag_.name() == tag; }
+  bool CompareTag(Tag tag) const { return tag_ == tag; }
 
   /// The object's own active flag.
   bool activeSelf() const { return activeSelf_; }
@@ -94,10 +99,13 @@ class GameObject final : public Object {
   /// The first active object named `name` in the active scene (a path "A/B" starts at a root
   /// named A), or null.
   static GameObject* Find(std::string_view name);
-  /// The first active object with `tag` in the active scene, or null.
+  /// The first active object with `tag` in the active scene, or null. The scene keeps its
+  /// objects by tag: the search meets only the objects of that tag (except for "Untagged").
   static GameObject* FindWithTag(std::string_view tag);
+  static GameObject* FindWithTag(Tag tag);
   /// Every active object with `tag` in the active scene, in creation order.
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+  static std::vector<GameObject*> FindGameObjectsWithTag(Tag tag);
 
  private:
   friend class Scene;
@@ -124,7 +132,7 @@ class GameObject final : public Object {
 
   Scene* scene_;
   std::string name_;
-  std::string tag_ = "Untagged";
+  Tag tag_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroying_ = false;

@@ -50,6 +50,9 @@ std::vector<GameObject*> Scene::GetAllGameObjects() const {
 void Scene::Track(Component* component) {
   component->slotAll_ = all_.size();
   all_.push_back(component);
+  std::vector<Component*>& sameType = exactType_[&typeid(*component)];
+  component->slotType_ = sameType.size();
+  sameType.push_back(component);
   const TypeInfo* type = component->type();
   if (type && type->hasUpdate) {
     component->slotUpdate_ = updaters_.size();
@@ -68,7 +71,11 @@ void Scene::Untrack(Component* component) {
     (*list)[slot] = nullptr;
     ++holes_;
   }
-  component->slotAll_ = component->slotUpdate_ = component->slotFixed_ = Component::kNoSlot;
+  if (component->slotType_ != Component::kNoSlot) {
+    exactType_[&typeid(*component)][component->slotType_] = nullptr;
+    ++holes_;
+  }
+  component->slotAll_ = component->slotUpdate_ = component->slotFixed_ = component->slotType_ = Component::kNoSlot;
 }
 
 void Scene::FreeComponent(Component* component) {
@@ -85,6 +92,7 @@ void Scene::FreeTree(GameObject* object) {
   if (t->parent()) t->parent()->DetachChild(t);
   for (const auto& c : object->components_)
     if (c.get() != t) Untrack(c.get());
+  Retag(*object, object->tag_, Tag());
   objects_[object->sceneIndex_].reset();
   --objectCount_;
   ++holes_;
@@ -94,7 +102,7 @@ void Scene::Compact() {
   // Squeezing renumbers every entry behind the first hole, which touches most of the scene's
   // objects and components: it waits until an eighth of the entries are holes, so a frame
   // that destroys a few components (a burst block's trigger) does not pay for the scene.
-  const std::size_t entries = objects_.size() + all_.size() + updaters_.size() + fixedUpdaters_.size();
+  const std::size_t entries = objects_.size() + 2 * all_.size() + updaters_.size() + fixedUpdaters_.size();
   if (holes_ == 0 || holes_ * 8 < entries) return;
   holes_ = 0;
   std::erase(objects_, nullptr);
@@ -106,6 +114,34 @@ void Scene::Compact() {
   squeeze(all_, &Component::slotAll_);
   squeeze(updaters_, &Component::slotUpdate_);
   squeeze(fixedUpdaters_, &Component::slotFixed_);
+  for (auto& [type, list] : exactType_) squeeze(list, &Component::slotType_);
+}
+
+const std::vector<Component*>& Scene::ComponentsOfExactType(const std::type_info& type) const {
+  static const std::vector<Component*> kNone;
+  const auto it = exactType_.find(&type);
+  return it == exactType_.end() ? kNone : it->second;
+}
+
+const std::vector<GameObject*>& Scene::TaggedObjects(Tag tag) const {
+  static const std::vector<GameObject*> kNone;
+  return tag.number() < tagged_.size() ? tagged_[tag.number()] : kNone;
+}
+
+void Scene::Retag(GameObject& object, Tag from, Tag to) {
+  // Objects keep their creation order in `objects_` (`Compact` squeezes without reordering),
+  // so each list stays sorted by `sceneIndex_` and an object is found by halving.
+  const auto before = [](const GameObject* o, std::size_t index) { return o->sceneIndex_ < index; };
+  if (from != Tag() && from.number() < tagged_.size()) {
+    std::vector<GameObject*>& list = tagged_[from.number()];
+    const auto it = std::lower_bound(list.begin(), list.end(), object.sceneIndex_, before);
+    if (it != list.end() && *it == &object) list.erase(it);
+  }
+  if (to != Tag()) {
+    if (to.number() >= tagged_.size()) tagged_.resize(to.number() + 1);
+    std::vector<GameObject*>& list = tagged_[to.number()];
+    list.insert(std::lower_bound(list.begin(), list.end(), object.sceneIndex_, before), &object);
+  }
 }
 
 }  // namespace platform

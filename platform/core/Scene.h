@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -49,6 +51,13 @@ class Scene {
   /// Frees one component at once, without hooks.
   void FreeComponent(Component* component);
 
+  /// Every component whose exact class is `type`, in creation order, with null entries for
+  /// those gone since the lists were last squeezed (a frame's end). Lookups of a `final`
+  /// class read this in place of a walk of every component.
+  const std::vector<Component*>& ComponentsOfExactType(const std::type_info& type) const;
+  /// Every object tagged `tag` (not "Untagged"), in creation order; none are gone.
+  const std::vector<GameObject*>& TaggedObjects(Tag tag) const;
+
  private:
   friend class Engine;
   friend class GameObject;
@@ -57,6 +66,7 @@ class Scene {
   void Track(Component* component);
   void Untrack(Component* component);
   void Compact();
+  void Retag(GameObject& object, Tag from, Tag to);
 
   Registry& registry_;
   Kind kind_;
@@ -69,7 +79,11 @@ class Scene {
   std::vector<Component*> updaters_;
   std::vector<Component*> fixedUpdaters_;
   std::vector<Component*> all_;
-  std::size_t holes_ = 0;  // null entries in the four lists
+  // The components of each exact class (by the address of its type record), kept as `all_`.
+  std::unordered_map<const std::type_info*, std::vector<Component*>> exactType_;
+  std::size_t holes_ = 0;  // null entries in the lists above
+  // The tagged objects by tag number, each list in creation order (`sceneIndex_` rising).
+  std::vector<std::vector<GameObject*>> tagged_;
   std::size_t objectCount_ = 0;
 };
 

@@ -199,6 +199,74 @@ TEST_F(EngineFixture, FindByNamePathAndTagSeesOnlyActiveObjects) {
   EXPECT_EQ(a->transform()->Find("B"), b->transform());
 }
 
+std::vector<std::string> NamesOf(const std::vector<GameObject*>& objects) {
+  std::vector<std::string> out;
+  for (const GameObject* o : objects) out.push_back(o->name());
+  return out;
+}
+
+TEST_F(EngineFixture, TaggedObjectsAreFoundInCreationOrderWhateverOrderTheirTagsCameIn) {
+  std::vector<GameObject*> filler;  // destroyed below, so the scene squeezes its lists
+  for (int i = 0; i < 40; ++i) filler.push_back(Create("Filler" + std::to_string(i)));
+  GameObject* a = Create("A");
+  GameObject* b = Create("B");
+  GameObject* c = Create("C");
+  GameObject* d = Create("D");
+  d->SetTag("Crate");
+  b->SetTag("Crate");
+  a->SetTag("Crate");
+  c->SetTag("Lamp");
+  EXPECT_THAT(NamesOf(GameObject::FindGameObjectsWithTag("Crate")), ElementsAre("A", "B", "D"));
+  EXPECT_EQ(GameObject::FindWithTag("Crate"), a);
+
+  b->SetTag("Lamp");
+  a->SetActive(false);
+  EXPECT_THAT(NamesOf(GameObject::FindGameObjectsWithTag("Crate")), ElementsAre("D"));
+  EXPECT_THAT(NamesOf(GameObject::FindGameObjectsWithTag("Lamp")), ElementsAre("B", "C"));
+  a->SetActive(true);
+
+  for (GameObject* f : filler) Destroy(f);
+  Destroy(b);
+  RunFrames(1);
+  GameObject* copy = Instantiate(*a);
+  copy->SetName("CopyOfA");
+  d->SetTag("Lamp");
+  d->SetTag("Crate");
+  EXPECT_THAT(NamesOf(GameObject::FindGameObjectsWithTag("Crate")), ElementsAre("A", "D", "CopyOfA"));
+  EXPECT_THAT(NamesOf(GameObject::FindGameObjectsWithTag(Tag::Named("Lamp"))), ElementsAre("C"));
+  EXPECT_TRUE(copy->CompareTag("Crate"));
+  EXPECT_TRUE(copy->CompareTag(Tag::Named("Crate")));
+  EXPECT_THAT(GameObject::FindGameObjectsWithTag("NoObjectEverHadThis"), ::testing::IsEmpty());
+  EXPECT_EQ(GameObject::FindWithTag("Untagged"), nullptr);  // every object left has a tag
+  GameObject* plain = Create("Plain");
+  EXPECT_EQ(GameObject::FindWithTag("Untagged"), plain);
+  EXPECT_EQ(GameObject::FindWithTag(Tag()), plain);
+  EXPECT_EQ(plain->tag(), "Untagged");
+}
+
+struct Beacon final : Component {};
+
+TEST_F(EngineFixture, FindingAFinalClassMeetsItsOwnComponentsInCreationOrder) {
+  std::vector<Beacon*> beacons;
+  for (int i = 0; i < 6; ++i) {
+    GameObject* o = Create("Beacon" + std::to_string(i));
+    o->AddComponent<Marker>();
+    beacons.push_back(o->AddComponent<Beacon>());
+  }
+  beacons[4]->gameObject()->SetActive(false);
+  Destroy(beacons[1]);
+  Destroy(beacons[2]->gameObject());
+  EXPECT_EQ(FindObjectsOfType<Beacon>().size(), 5u);  // destroyed at the end of the frame
+  RunFrames(1);
+  Create("Late")->AddComponent<Beacon>();
+
+  std::vector<std::string> found;
+  for (Beacon* b : FindObjectsOfType<Beacon>()) found.push_back(b->gameObject()->name());
+  EXPECT_THAT(found, ElementsAre("Beacon0", "Beacon3", "Beacon5", "Late"));
+  EXPECT_EQ(FindObjectOfType<Beacon>(), beacons[0]);
+  EXPECT_EQ(FindObjectsOfType<Marker>().size(), 4u);  // not Beacon2's nor the inactive Beacon4's
+}
+
 TEST_F(EngineFixture, ComponentSearchUpAndDownTheHierarchy) {
   GameObject* root = Create("Root");
   GameObject* mid = Create("Mid", root->transform());
