@@ -6,7 +6,6 @@ namespace platform {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name(); }
 const std::string& Component::tag() const { return owner_->tag(); }
 bool Component::CompareTag(std::string_view tag) const { return owner_->CompareTag(tag); }

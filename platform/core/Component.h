@@ -29,8 +29,8 @@ class Component : public Object {
 
   /// The object this component is attached to; never null while the component lives.
   GameObject* gameObject() const { return owner_; }
-  /// The object's transform.
-  Transform* transform() const;
+  /// The object's transform (kept beside the owner: read every frame by most components).
+  Transform* transform() const { return transform_; }
   /// The object's name.
   const std::string& name() const;
   /// The object's tag.
@@ -150,6 +150,7 @@ class Component : public Object {
   friend class Scene;
 
   GameObject* owner_ = nullptr;
+  Transform* transform_ = nullptr;  // the owner's, which it keeps for life
   const TypeInfo* type_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

@@ -250,6 +250,7 @@ GameObject* Engine::CloneTree(const GameObject& original, Transform* parent, Clo
     std::unique_ptr<Object> made = type->create();
     auto* component = static_cast<Component*>(made.release());
     component->owner_ = copy;
+    component->transform_ = t;
     component->type_ = type;
     component->enabled_ = c->enabled_;
     copy->components_.push_back(std::unique_ptr<Component>(component));

@@ -8,6 +8,7 @@ namespace platform {
 GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
   auto owned = std::make_unique<Transform>();
   owned->owner_ = this;
+  owned->transform_ = owned.get();
   owned->type_ = &scene.registry().FindOrAdd<Transform>();
   transform_ = owned.get();
   components_.push_back(std::move(owned));
@@ -42,6 +43,7 @@ void GameObject::RefreshTemplateActive(bool parentActive) {
 void GameObject::AttachComponent(std::unique_ptr<Component> component, const TypeInfo* type) {
   Component* raw = component.get();
   raw->owner_ = this;
+  raw->transform_ = transform_;
   raw->type_ = type;
   components_.push_back(std::move(component));
   scene_->Track(raw);
