@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -157,6 +158,37 @@ void SavePrograms(GlRenderer& renderer) {
   if (!renderer.SaveProgramCache(&why)) LogWarning("Shader programs are not kept for the next start: " + why);
 }
 
+// Frame times of the window: vsync where the display refreshes at the target rate, the clock
+// otherwise (and once vsync turns out not to hold frames).
+class WindowPacing {
+ public:
+  double Next(Window& window) {
+    const int target = Application::targetFrameRate();
+    const FramePacing wanted = vsyncFails_ ? ChooseFramePacing(false, 0, target)
+                                           : ChooseFramePacing(window.vsyncAvailable(), window.refreshRate(), target);
+    if (!chosen_ || wanted != pacing_) {
+      chosen_ = true;
+      pacing_ = wanted;
+      window.SetVsync(wanted.vsync);
+      const std::string rate = std::to_string(static_cast<int>(std::lround(1.0 / wanted.period)));
+      Log(wanted.vsync ? "Window: frames paced by vsync at " + rate + " Hz"
+                       : "Window: frames paced by the clock at " + rate + " a second");
+    }
+    const double seconds = pacer_.NextFrame(pacing_);
+    if (pacing_.vsync && !pacer_.vsyncHoldsFrames()) {
+      vsyncFails_ = true;
+      Log("Window: vsync does not hold frames; pacing by the clock");
+    }
+    return seconds;
+  }
+
+ private:
+  FramePacer pacer_;
+  FramePacing pacing_;
+  bool chosen_ = false;
+  bool vsyncFails_ = false;
+};
+
 struct RunState {
   int frames = 0;
   int results = 0;
@@ -241,7 +273,7 @@ class Session {
   // (a game that cannot end a level), it stops after ten simulated minutes a result.
   std::optional<long long> resultsDueBy_;
   bool missedResults_ = false;
-  FramePacer pacer_;
+  WindowPacing pacing_;
   SimulatedClock simulated_;
   bool firstDrawn_ = false;
   // The sounds are made on a thread of their own after the first frame; the device opens
@@ -354,6 +386,7 @@ std::optional<int> Session::Start() {
     EventSystem::Of(engine);
     PreferenceKeeper::Of(engine);  // a checkpoint at every scene load, the store's notice on screen
     render_ = &RenderSystem::Of(engine);
+    render_->drawnPoses().SetEnabled(options.smoothMotion);
     render_->AddUiPainter([&engine](DrawList2D& list) { PaintCanvases(engine, list); });
     services_.owner().Attach(engine);
     OfflineAdsPresenter::Attach(engine);  // ads over the game, under the pause veil
@@ -506,9 +539,7 @@ bool Session::Step(std::optional<double> realDt) {
     Audio::Get().SetPaused(paused_);
     screenshotAsked_ = screenshotAsked_ || requests.screenshot;
     if (!options.headless) {
-      // Without vsync and without a rate asked for, 60 frames per second rather than a spin.
-      const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : window_->vsync() ? -1 : 60;
-      dt = realDt ? *realDt : pacer_.NextFrame(fps);
+      dt = realDt ? *realDt : pacing_.Next(*window_);
       lastDt_ = dt;
     }
   }

@@ -102,6 +102,9 @@ const std::vector<Option>& Options() {
          if (error.empty()) o.adsFail = *n;
          return error;
        }},
+      {"--no-smooth-motion", Takes::Nothing, "",
+       "draw what moves in physics steps at its step poses (no blending between steps)",
+       [](AppOptions& o, const std::string&) { o.smoothMotion = false; return std::string(); }},
       {"--summary", Takes::Nothing, "", "print one JSON object with the run's figures at exit",
        [](AppOptions& o, const std::string&) { o.summary = true; return std::string(); }},
       {"--verbose", Takes::Nothing, "", "show every log line here (by default only warnings and errors)",

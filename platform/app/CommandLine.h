@@ -26,6 +26,7 @@ struct AppOptions {
   std::optional<std::string> assets;    ///< assets directory
   std::string scene = "Main";
   int adsFail = 0;                   ///< the next this many ad loads fail (offline ad service)
+  bool smoothMotion = true;          ///< draw step-moved objects blended between their step poses
   bool summary = false;              ///< one JSON object on stdout at exit
   bool verbose = false;              ///< every log line on the terminal, not only the faults
   bool help = false;

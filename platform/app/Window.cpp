@@ -22,6 +22,7 @@ struct Window::Impl {
   SDL_GameController* pad = nullptr;
   bool fullscreen = false;
   bool vsync = false;
+  bool vsyncAvailable = false;
   bool gamepads = false;  // the game controller subsystem is started
   bool shown = false;
   // Which device holds the pointer, so a touch and the mouse never fight over it.
@@ -97,7 +98,7 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
   if (!impl.context) return fail(std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError());
 #endif
   SDL_GL_MakeCurrent(impl.window, impl.context);
-  impl.vsync = SDL_GL_SetSwapInterval(1) == 0;
+  impl.vsync = impl.vsyncAvailable = SDL_GL_SetSwapInterval(1) == 0;
   if (!impl.vsync) Log("Window: vsync is not available; frames are paced by the clock");
   return window;
 }
@@ -235,6 +236,22 @@ void Window::Show() {
 void Window::Swap() { SDL_GL_SwapWindow(impl_->window); }
 
 bool Window::vsync() const { return impl_->vsync; }
+
+bool Window::vsyncAvailable() const { return impl_->vsyncAvailable; }
+
+bool Window::SetVsync(bool on) {
+  if (on == impl_->vsync) return true;
+  if (on && !impl_->vsyncAvailable) return false;
+  if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0) return false;
+  impl_->vsync = on;
+  return true;
+}
+
+int Window::refreshRate() const {
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(impl_->window, &mode) != 0) return 0;
+  return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
 
 void Window::ToggleFullscreen() {
   impl_->fullscreen = !impl_->fullscreen;

@@ -60,6 +60,12 @@ class Window {
   void ToggleFullscreen();
   /// True when swaps wait for the display's refresh.
   bool vsync() const;
+  /// True when the window can make its swaps wait for the refresh (`SetVsync(true)` works).
+  bool vsyncAvailable() const;
+  /// Makes swaps wait for the display's refresh, or not; false when that cannot be had.
+  bool SetVsync(bool on);
+  /// How many times a second the window's display refreshes; 0 when it does not say.
+  int refreshRate() const;
   /// Drawable size in pixels.
   int drawableWidth() const;
   int drawableHeight() const;

@@ -83,6 +83,7 @@ void Engine::RunFrame(double seconds) {
   // Never carry more than one step of backlog into the next frame.
   if (fixedAccumulator_ >= step) fixedAccumulator_ = std::fmod(fixedAccumulator_, step);
   if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
+  clock_.stepFraction = static_cast<float>(std::clamp(fixedAccumulator_ / step, 0.0, 1.0));
 
   phase_ = EnginePhase::Update;
   ForEachSystem(&EngineSystem::OnUpdateBegin);

@@ -32,6 +32,22 @@ struct FrameClock {
   int fixedStepCount = 0;          ///< fixed steps run so far
   bool inFixedStep = false;        ///< true inside FixedUpdate and contact callbacks
   int targetFrameRate = -1;        ///< frames per second the window loop paces to; -1: as fast as vsync
+  /// 0..1: how far this frame's time has gone past the last fixed step, in steps, once the
+  /// frame's steps have run (the time left over for the next step over the step length). The
+  /// renderer blends poses moved in fixed steps by it; it stands still while time is paused.
+  float stepFraction = 0.0f;
+};
+
+/// Told about transforms whose local pose is about to change inside a fixed step (FixedUpdate,
+/// the physics step, contact callbacks), so the renderer can draw them between step poses.
+class StepPoseWatcher {
+ public:
+  virtual ~StepPoseWatcher() = default;
+  /// The watcher's contract. When: inside a fixed step, on the engine's thread, just before
+  /// `transform`'s local position, rotation, scale or parent changes; once for each change, so
+  /// a transform may be told many times in one step. Exists: `transform` still holds its old
+  /// values. May: read the transform; it must not change the scene.
+  virtual void OnStepPoseChanging(Transform& transform) = 0;
 };
 
 /// Where scene loads get their objects: the data store implements it.
@@ -157,6 +173,11 @@ class Engine {
   /// waiting. False (and a log line) when the scene is unknown.
   bool LoadSceneNow(std::string name);
 
+  /// Sets who is told of poses changing inside fixed steps (not owned; null: nobody). The
+  /// render system sets itself.
+  void SetStepPoseWatcher(StepPoseWatcher* watcher) { stepPoseWatcher_ = watcher; }
+  StepPoseWatcher* stepPoseWatcher() const { return stepPoseWatcher_; }
+
   /// Sends OnApplicationQuit to every awoken component of an active object and marks the
   /// engine as quitting (the loop ends after this frame).
   void Quit();
@@ -235,6 +256,7 @@ class Engine {
   std::vector<ObjectId> startQueue_;
   std::optional<std::string> pendingScene_;
   const SceneSource* sceneSource_ = nullptr;
+  StepPoseWatcher* stepPoseWatcher_ = nullptr;
   bool quitting_ = false;
   bool inFrame_ = false;
   // The scene refused a copy for its size (said once a scene).

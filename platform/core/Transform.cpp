@@ -35,6 +35,13 @@ void Transform::Invalidate() {
   for (Transform* child : children_) child->Invalidate();
 }
 
+void Transform::WillMove() {
+  const Scene* scene = gameObject()->scene();
+  Engine* engine = scene ? scene->engine() : nullptr;
+  if (!engine || !engine->clock().inFixedStep) return;
+  if (StepPoseWatcher* watcher = engine->stepPoseWatcher()) watcher->OnStepPoseChanging(*this);
+}
+
 void Transform::UpdateCache() const {
   if (!dirty_) return;
   if (parent_) {
@@ -64,6 +71,7 @@ void Transform::SetPosition(const Vec3& value) {
 }
 
 void Transform::SetLocalPosition(const Vec3& value) {
+  WillMove();
   localPosition_ = value;
   Invalidate();
 }
@@ -82,6 +90,7 @@ void Transform::SetRotation(const Quat& value) {
 }
 
 void Transform::SetLocalRotation(const Quat& value) {
+  WillMove();
   localRotation_ = glm::normalize(value);
   Invalidate();
 }
@@ -92,6 +101,7 @@ Vec3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
 void Transform::SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Euler(degrees)); }
 
 void Transform::SetLocalScale(const Vec3& value) {
+  WillMove();
   localScale_ = value;
   Invalidate();
 }
@@ -102,6 +112,7 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::SetPositionAndRotation(const Vec3& position, const Quat& rotation) {
+  WillMove();
   if (parent_) {
     localPosition_ = Vec3(parent_->worldToLocalMatrix() * glm::vec4(position, 1.0f));
     localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * rotation);
@@ -129,6 +140,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         "\" belong to different scenes");
     return;
   }
+  WillMove();
   // The pose in the world under the old parent, when it is to be kept under the new one.
   Vec3 worldPosition(0.0f);
   Quat worldRotation(1.0f, 0.0f, 0.0f, 0.0f);

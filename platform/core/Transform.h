@@ -130,6 +130,8 @@ class Transform final : public Component {
   friend class Scene;
 
   void Invalidate();
+  // Tells the engine's step pose watcher, inside fixed steps, that the local pose is about to change.
+  void WillMove();
   void UpdateCache() const;
   void AttachChild(Transform* child, int index);
   void DetachChild(Transform* child);

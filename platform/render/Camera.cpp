@@ -62,6 +62,10 @@ glm::mat4 Camera::glProjectionMatrix() const {
 
 glm::mat4 Camera::glViewMatrix() const { return kFlipZ * worldToCameraMatrix(); }
 
+glm::mat4 Camera::GlViewMatrix(const Vec3& position, const Quat& rotation) {
+  return kFlipZ * glm::translate(glm::mat4_cast(glm::conjugate(rotation)), -position);
+}
+
 glm::mat4 Camera::projectionMatrix() const { return glProjectionMatrix() * kFlipZ; }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& position) const {

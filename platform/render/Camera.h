@@ -50,6 +50,9 @@ class Camera final : public Component {
   /// World to GL's right-handed eye space: `worldToCameraMatrix` with z negated. With
   /// `glProjectionMatrix` it is what the GL renderer uses.
   glm::mat4 glViewMatrix() const;
+  /// `glViewMatrix` for a camera at world `position` turned by `rotation` (where the renderer
+  /// draws it, which may differ from its transform between fixed steps).
+  static glm::mat4 GlViewMatrix(const Vec3& position, const Quat& rotation);
   /// GL's eye space to clip space (standard right-handed perspective).
   glm::mat4 glProjectionMatrix() const;
 

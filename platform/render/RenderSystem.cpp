@@ -89,7 +89,7 @@ template <class T> void RenderSystem::RemoveSlotted(std::vector<T*>& list, T& it
   item.renderSlot_ = kNoSlot;
 }
 
-RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {}
+RenderSystem::RenderSystem(Engine& engine) : engine_(engine), drawn_(engine) {}
 
 RenderSystem::~RenderSystem() {
   // Components outliving the system (never in an engine, which frees its scene first) must
@@ -128,11 +128,21 @@ void RenderSystem::PaintUi() {
     if (paint) paint(ui_);
 }
 
-void RenderSystem::OnFrameBegin() { ui_.Clear(); }
+void RenderSystem::OnFrameBegin() {
+  ui_.Clear();
+  drawn_.Clear();
+}
+
+void RenderSystem::OnFixedStepEnd() { drawn_.OnStepEnd(); }
 
 void RenderSystem::OnAfterUpdate() {
+  // Trails follow their object where it is drawn, so the ribbon meets it.
+  drawn_.Prepare();
   const auto now = static_cast<float>(engine_.clock().time);
-  for (std::size_t i = 0; i < trails_.size(); ++i) trails_[i]->Record(now);
+  for (std::size_t i = 0; i < trails_.size(); ++i) {
+    TrailRenderer& trail = *trails_[i];
+    trail.Record(now, drawn_.Position(*trail.transform()));
+  }
 }
 
 void RenderSystem::OnFrameEnd() {
@@ -150,6 +160,7 @@ void RenderSystem::DrawNow() {
 }
 
 void RenderSystem::BuildFrame(RenderFrame& frame) {
+  drawn_.Prepare();
   frame.Clear();
   frame.width = Screen::width();
   frame.height = Screen::height();
@@ -178,13 +189,14 @@ void RenderSystem::BuildFrame(RenderFrame& frame) {
 
 void RenderSystem::BuildCameraPass(const Camera& camera, bool first, RenderFrame& frame) {
   CameraPass& pass = frame.cameras.emplace_back();
-  pass.view = camera.glViewMatrix();
-  pass.projection = camera.glProjectionMatrix();
   const Transform& eye = *camera.transform();
-  pass.position = eye.position();
-  pass.right = eye.right();
-  pass.up = eye.up();
-  const Vec3 forward = eye.forward();
+  const Quat eyeRotation = drawn_.Rotation(eye);
+  pass.position = drawn_.Position(eye);
+  pass.view = Camera::GlViewMatrix(pass.position, eyeRotation);
+  pass.projection = camera.glProjectionMatrix();
+  pass.right = eyeRotation * Vec3(1, 0, 0);
+  pass.up = eyeRotation * Vec3(0, 1, 0);
+  const Vec3 forward = eyeRotation * Vec3(0, 0, 1);
   pass.forward = forward;
   pass.background = camera.backgroundColor;
   std::tie(pass.ambientSky, pass.ambientGround) = settings_.AmbientFor(camera.backgroundColor);
@@ -207,7 +219,7 @@ void RenderSystem::BuildCameraPass(const Camera& camera, bool first, RenderFrame
   for (MeshRenderer* renderer : renderers_) {
     const Mesh* mesh = renderer->mesh();
     if (!mesh || mesh->data().empty()) continue;
-    const glm::mat4& model = renderer->transform()->localToWorldMatrix();
+    const glm::mat4& model = drawn_.WorldMatrix(*renderer->transform());
     const Bounds box = mesh->bounds().Transformed(model);
     const float radius = glm::length(box.extents);
     if (!frustum.SeesSphere(box.center, radius)) {
@@ -273,7 +285,7 @@ void RenderSystem::BuildCameraPass(const Camera& camera, bool first, RenderFrame
       std::vector<Vec3> points;
       points.reserve(trail->points().size() + 1);
       for (const TrailPoint& p : trail->points()) points.push_back(p.position);
-      const Vec3 head = trail->transform()->position();
+      const Vec3 head = drawn_.Position(*trail->transform());
       if (points.empty() || Distance(points.back(), head) > 1e-5f) points.push_back(head);
       if (points.size() < 2) continue;
       // Distance from the head, for width and colour along the trail.
@@ -309,7 +321,7 @@ void RenderSystem::BuildCameraPass(const Camera& camera, bool first, RenderFrame
       if (EffectShader(material) != shader || system->particles().empty()) continue;
       const Rgba tint = material ? material->finalColor() : Rgba::White();
       const bool local = system->main.simulationSpace == ParticleSystemSimulationSpace::Local;
-      const glm::mat4& model = system->transform()->localToWorldMatrix();
+      const glm::mat4& model = drawn_.WorldMatrix(*system->transform());
       for (const Particle& p : system->particles()) {
         const Vec3 world = local ? Vec3(model * glm::vec4(p.position, 1.0f)) : p.position;
         frame.particles.push_back({world, p.size, p.color * tint});

@@ -9,6 +9,7 @@
 
 #include "platform/core/EngineSystem.h"
 #include "platform/render/DrawList2D.h"
+#include "platform/render/DrawnPoses.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderSettings.h"
@@ -28,6 +29,9 @@ class TrailRenderer;
 /// camera or light that is enabled). Headless (no backend) it keeps the scene side going:
 /// trails record their points after Update; nothing is drawn, and `stats()` stay zero.
 /// With a backend, `OnFrameEnd` calls the UI painters, builds the frame and draws it.
+///
+/// What moves in fixed steps is drawn between its step poses (`drawnPoses()`): cameras,
+/// mesh renderers, trails and particles in their object's space all take the drawn poses.
 ///
 /// Cameras: every enabled camera on an active object renders, in order of `depth` (lower
 /// first; equal depths in the order they were enabled). The first camera clears colour and
@@ -63,6 +67,10 @@ class RenderSystem final : public EngineSystem {
   /// Runs every painter into `ui()` now (the frame end does this itself when drawing).
   void PaintUi();
 
+  /// Where things are drawn: blended between fixed steps (see `DrawnPoses`).
+  DrawnPoses& drawnPoses() { return drawn_; }
+  const DrawnPoses& drawnPoses() const { return drawn_; }
+
   /// Ambient light and fog of this engine.
   RenderSettings& settings() { return settings_; }
   /// Counts of the last frame drawn (zero while headless).
@@ -82,6 +90,7 @@ class RenderSystem final : public EngineSystem {
   std::size_t rendererCount() const { return renderers_.size(); }
 
   void OnFrameBegin() override;
+  void OnFixedStepEnd() override;
   void OnAfterUpdate() override;
   void OnFrameEnd() override;
 
@@ -105,6 +114,7 @@ class RenderSystem final : public EngineSystem {
   Engine& engine_;
   RenderBackend* backend_ = nullptr;
   RenderSettings settings_;
+  DrawnPoses drawn_;
   RenderStats stats_;
   DrawList2D ui_;
   std::vector<std::pair<std::uint64_t, UiPainter>> painters_;

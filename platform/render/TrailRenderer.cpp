@@ -33,10 +33,9 @@ float TrailRenderer::WidthAt(float t) const { return Lerp(startWidth, endWidth, 
 
 Rgba TrailRenderer::ColorAt(float t) const { return Lerp(startColor, endColor, t); }
 
-void TrailRenderer::Record(float now) {
+void TrailRenderer::Record(float now, const Vec3& position) {
   while (!points_.empty() && now - points_.front().time > time) points_.pop_front();
   if (!emitting) return;
-  const Vec3 position = transform()->position();
   if (!points_.empty() && Distance(points_.back().position, position) < std::max(minVertexDistance, 0.0f)) return;
   points_.push_back({position, now});
 }

@@ -56,8 +56,11 @@ class TrailRenderer final : public Component {
   Rgba ColorAt(float t) const;
 
   /// Drops points older than `time` and adds the object's position when due; `now` is
-  /// scaled seconds. The render system calls it once a frame after Update.
-  void Record(float now);
+  /// scaled seconds.
+  void Record(float now) { Record(now, transform()->position()); }
+  /// The same with the object at world `position`: the render system calls it once a frame
+  /// after Update with where it draws the object.
+  void Record(float now, const Vec3& position);
 
   /// The shared material, an asset (null: drawn Additive white).
   Material* sharedMaterial() const { return material_.Get(); }

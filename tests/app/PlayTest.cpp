@@ -143,6 +143,19 @@ TEST_F(PlayTest, ARecordedAutoplayReplaysExactlyWithoutTheBotAndAnotherInputEnds
   EXPECT_NE(changed.value("stateHash", std::string()), played.value("stateHash", std::string()));
 }
 
+TEST_F(PlayTest, BlendingDrawnPosesBetweenStepsChangesNothingTheGameDoes) {
+  // The same seeded autoplay with its last frame drawn, once with drawn poses blended between
+  // physics steps and once without: logic, contacts and the store see the step poses only.
+  const std::string args = "--seed 4 --autoplay --frames 2400 --screenshot '" + (dir_ / "shot.png").string() + "'";
+  const nlohmann::json blended = Run(args, "blended");
+  ASSERT_TRUE(blended.is_object()) << log_;
+  const nlohmann::json stepped = Run(args + " --no-smooth-motion", "stepped");
+  ASSERT_TRUE(stepped.is_object()) << log_;
+  EXPECT_GE(blended.value("runs", 0), 1) << "the bot got through a level";
+  ASSERT_TRUE(blended.contains("stateHash")) << blended.dump();
+  EXPECT_EQ(WithoutWallTime(blended), WithoutWallTime(stepped));
+}
+
 // A line of the log that reports something going wrong. The game's own lines never do in a
 // run without injected failures.
 bool IsErrorLine(const std::string& line) {
