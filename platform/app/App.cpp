@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -19,6 +21,8 @@
 #include "platform/app/OptionPaths.h"
 #include "platform/app/PageQuery.h"
 #include "platform/app/PreferenceKeeper.h"
+#include "platform/app/ProcessSignals.h"
+#include "platform/app/ScreenshotFolder.h"
 #include "platform/app/SessionLogs.h"
 #include "platform/app/StateHash.h"
 #include "platform/app/Window.h"
@@ -238,7 +242,9 @@ class Session {
 
  private:
   void Finish();
-  bool SaveScreenshot(const std::string& path);
+  bool SaveScreenshot(const std::string& path, std::string& why);
+  // F12: a picture of the frame just drawn into the data directory's screenshots/.
+  void SavePlayerScreenshot();
   // What the start-up work found, and what the frames need once it is done.
   std::optional<int> FinishStart();
   std::string RecordingHeader() const;
@@ -260,6 +266,7 @@ class Session {
   std::function<void()> startUpWork_;  // done by CompleteStart
 #endif
   std::optional<PreferenceStore> prefs_;
+  std::filesystem::path dataDir_;  // empty when there is no usable one
   PointerInput* pointer_ = nullptr;
   RenderSystem* render_ = nullptr;
   bool paused_ = false;
@@ -282,6 +289,7 @@ class Session {
   double lastDt_ = simulated_.frameSeconds();
   std::uint64_t seed_ = 0;  // of the shared random generator, given or drawn
   bool screenshotAsked_ = false;  // F12: saved once the frame is drawn, before it is shown
+  std::optional<TestRaise> testRaise_;  // a signal the run raises itself, for the tests
   int exitCode_ = 0;
 };
 
@@ -331,6 +339,11 @@ std::optional<int> Session::Start() {
     }
   }
 
+  if (const char* raise = std::getenv("TINTRAIL_TEST_RAISE")) {
+    testRaise_ = ProcessSignals::ParseTestRaise(raise);
+    if (!testRaise_) LogWarning("TINTRAIL_TEST_RAISE: \"<signal> <frame>\" expected, not " + QuoteForMessage(raise, 64));
+  }
+
   Screen::SetSize(options.width, options.height);
   seed_ = options.seed ? *options.seed : std::random_device{}();
   engine_ = std::make_unique<Engine>(EngineOptions{seed_});
@@ -363,6 +376,7 @@ std::optional<int> Session::Start() {
     prefs_.emplace(PreferenceStore::OpenDefault(options.dataDir));
     PlayerPrefs::SetStore(&*prefs_);
     const DataDirectory dataDir = ResolveDataDirectory(options.dataDir);
+    if (dataDir.IsUsable()) dataDir_ = dataDir.path;
     // The session's log (with every line since the start) beside the progress, once the
     // start goes on: a refused start leaves the data directory as it was.
     if (dataDir.IsUsable()) {
@@ -502,16 +516,29 @@ std::string Session::RecordingHeader() const {
 }
 
 // Reads the picture just drawn (before it is swapped to the screen) into a PNG.
-bool Session::SaveScreenshot(const std::string& path) {
-  std::string why;
+bool Session::SaveScreenshot(const std::string& path, std::string& why) {
   const int w = window_ ? window_->drawableWidth() : offscreen_->width();
   const int h = window_ ? window_->drawableHeight() : offscreen_->height();
-  if (renderer_->SaveScreenshot(path, w, h, &why)) {
-    Log("Screenshot: " + path);
-    return true;
+  return renderer_->SaveScreenshot(path, w, h, &why);
+}
+
+void Session::SavePlayerScreenshot() {
+  Notices& notices = Notices::Of(*engine_);
+  std::string why = "there is no data folder to keep it in";
+  std::filesystem::path file;
+  if (!dataDir_.empty()) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    file = ScreenshotFolder(dataDir_).NextFile(local, why);
   }
-  Fail("cannot write the screenshot " + QuoteForMessage(path, 512) + ": " + why);
-  return false;
+  if (!file.empty() && SaveScreenshot(file.string(), why)) {
+    Log("Screenshot saved: " + file.string());
+    notices.ShowFor("screenshot", "Screenshot saved");
+    return;
+  }
+  LogWarning("Screenshot not saved: " + why);
+  notices.ShowFor("screenshot", "Screenshot not saved");
 }
 
 bool Session::Step(std::optional<double> realDt) {
@@ -519,6 +546,12 @@ bool Session::Step(std::optional<double> realDt) {
   Engine& engine = *engine_;
   const bool lastFrame = options.frames && run_.frames + 1 >= *options.frames;
   double dt = simulated_.frameSeconds();
+  // SIGTERM or SIGINT: the same end as closing the window.
+  if (const int signal = ProcessSignals::QuitSignal()) {
+    Log("Quitting on " + ProcessSignals::Name(signal));
+    Finish();
+    return true;
+  }
   if (window_) {
     const WindowRequests requests = window_->PollEvents(*pointer_, lastDt_);
     const bool wasPaused = paused_;
@@ -546,10 +579,11 @@ bool Session::Step(std::optional<double> realDt) {
   engine.RunFrame(dt);
   ++run_.frames;
   run_.simSeconds += engine.clock().deltaTime;
+  if (testRaise_ && run_.frames == testRaise_->frame) std::raise(testRaise_->signal);
   if (window_ && !options.headless) {
     if (screenshotAsked_) {
       screenshotAsked_ = false;
-      SaveScreenshot("tintrail-" + std::to_string(static_cast<long long>(SecondsSinceProcessStart() * 1000)) + ".png");
+      SavePlayerScreenshot();
     }
     window_->Swap();
     if (!firstDrawn_) {
@@ -596,7 +630,10 @@ void Session::Finish() {
   if (options.screenshot && renderer_) {
     render_->SetBackend(renderer_.get());
     render_->DrawNow();
-    written = SaveScreenshot(*options.screenshot);
+    std::string why;
+    written = SaveScreenshot(*options.screenshot, why);
+    if (written) Log("Screenshot: " + *options.screenshot);
+    else Fail("cannot write the screenshot " + QuoteForMessage(*options.screenshot, 512) + ": " + why);
   }
   if (renderer_) SavePrograms(*renderer_);
   if (options.record && pointer_->recorded()) {
@@ -720,6 +757,7 @@ int RunCommandLine(const std::vector<std::string>& args, const GameHooks& hooks)
   // from this line on.
   LogSinks::SetConsoleLevel(parsed.options.verbose ? LogLevel::Info : LogLevel::Warning);
   LogSinks::BeginBacklog();
+  ProcessSignals::Install();
   return RunApp(parsed.options, hooks);
 }
 

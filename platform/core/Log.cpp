@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -20,6 +21,10 @@ struct State {
   bool capturing = false;
   std::vector<std::string> captured;
   std::vector<LogLevel> capturedLevels;
+  // The open files' descriptors, for a crash report written from a signal handler (which may
+  // take no lock and must not read the streams while they change).
+  std::atomic<int> fileFd{-1};
+  std::atomic<int> sessionFd{-1};
 };
 
 State& state() {
@@ -71,11 +76,13 @@ bool LogSinks::SetFile(const std::string& path) {
   const std::lock_guard<std::mutex> lock(Mutex());
   State& s = state();
   if (s.file) {
+    s.fileFd = -1;
     std::fclose(s.file);
     s.file = nullptr;
   }
   if (path.empty()) return true;
   s.file = std::fopen(path.c_str(), "a");
+  if (s.file) s.fileFd = fileno(s.file);
   return s.file != nullptr;
 }
 
@@ -83,12 +90,14 @@ bool LogSinks::SetSessionFile(const std::string& path) {
   const std::lock_guard<std::mutex> lock(Mutex());
   State& s = state();
   if (s.session) {
+    s.sessionFd = -1;
     std::fclose(s.session);
     s.session = nullptr;
   }
   if (path.empty()) return true;
   s.session = std::fopen(path.c_str(), "w");
   if (!s.session) return false;
+  s.sessionFd = fileno(s.session);
   for (const std::string& line : s.backlog) WriteLine(s.session, line);
   s.backlog.clear();
   s.keepBacklog = false;
@@ -109,8 +118,8 @@ void LogSinks::DropBacklog() {
 
 void LogSinks::FileDescriptors(int& logFile, int& sessionFile) {
   const State& s = state();
-  logFile = s.file ? fileno(s.file) : -1;
-  sessionFile = s.session ? fileno(s.session) : -1;
+  logFile = s.fileFd;
+  sessionFile = s.sessionFd;
 }
 
 void LogSinks::BeginCapture() {

@@ -55,7 +55,7 @@ class LogSinks {
   /// Lines kept in memory for the session file at most.
   static constexpr std::size_t kBacklogLines = 20000;
   /// The descriptors of the open log files (`--log` and the session's), -1 where none is open,
-  /// for a crash report written from a signal handler.
+  /// for a crash report written from a signal handler (it takes no lock and is safe there).
   static void FileDescriptors(int& logFile, int& sessionFile);
   /// Starts collecting lines in memory (replacing any earlier capture).
   static void BeginCapture();

@@ -1,9 +1,11 @@
 // The executable from the outside: options, a headless run with a screenshot, the summary
 // and the store it leaves.
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +26,8 @@
 namespace {
 
 struct Result {
-  int exitCode = -1;
+  int exitCode = -1;  ///< -1 when the program died by a signal
+  int signal = 0;     ///< the signal it died by
   std::string out;
   std::string err;
 };
@@ -40,21 +43,24 @@ std::string ReadFile(const std::filesystem::path& path) {
 // draws with Mesa does not check for leaks under the sanitizers: the GL driver keeps memory
 // until the process ends and is unloaded before the check (the renderer's own tests check
 // our GL code with the driver's allocations set aside).
-// A `wrapper` command (shell words) runs the executable inside it.
+// A `wrapper` command (shell words) runs the executable inside it; `environment` (shell
+// words, NAME=value) is added to its environment. The shell gives way to the program (exec),
+// so a death by a signal is seen as such; no core file is left.
 Result RunTintrail(const std::string& args, const std::filesystem::path& dir, bool drawsWithGl = false,
-                   const std::string& wrapper = "") {
+                   const std::string& wrapper = "", const std::string& extraEnvironment = "") {
   const auto out = dir / "stdout.txt";
   const auto err = dir / "stderr.txt";
-  std::string environment = "SDL_VIDEODRIVER=offscreen ";
+  std::string environment = "SDL_VIDEODRIVER=offscreen " + extraEnvironment + " ";
   if (drawsWithGl) {
     const char* asan = std::getenv("ASAN_OPTIONS");
     environment += std::string("ASAN_OPTIONS='") + (asan ? asan : "") + ":detect_leaks=0' ";
   }
-  const std::string command = environment + wrapper + " '" + TINTRAIL_EXECUTABLE + "' " + args + " > '" + out.string() + "' 2> '" +
-                              err.string() + "'";
+  const std::string command = "ulimit -c 0; exec env " + environment + wrapper + " '" + TINTRAIL_EXECUTABLE + "' " + args +
+                              " > '" + out.string() + "' 2> '" + err.string() + "'";
   const int status = std::system(command.c_str());
   Result r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   r.out = ReadFile(out);
   r.err = ReadFile(err);
   return r;
@@ -587,5 +593,71 @@ INSTANTIATE_TEST_SUITE_P(
         BadKey{"DeveloperKeyWithAnUnderscore", "attributionDevKey", "FAKEDEVKEY000000000000", "FAKEDEVKEY00000000000_",
                "22 letters and digits"}),
     [](const ::testing::TestParamInfo<BadKey>& info) { return std::string(info.param.name); });
+
+// SIGTERM and SIGINT end a run as closing the window does: the summary, the store committed
+// and closed (its write-ahead log folded in and gone), exit code 0. The program raises the
+// signal itself after a chosen frame (TINTRAIL_TEST_RAISE), which is past the first result.
+class QuitSignals : public TintrailTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(QuitSignals, EndTheRunAsClosingTheWindowDoesWithTheStoreCommittedAndClosed) {
+  const std::string name = GetParam();
+  const auto data = dir_ / "data";
+  const Result r = RunTintrail("--headless --autoplay --frames 100000 --seed 3 --summary --data-dir '" + data.string() + "'",
+                               dir_, false, "", "TINTRAIL_TEST_RAISE='" + name + " 1700'");
+  ASSERT_EQ(r.signal, 0) << "died by the signal";
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const auto summary = nlohmann::json::parse(r.out, nullptr, /*allow_exceptions=*/false);
+  ASSERT_TRUE(summary.is_object()) << r.out;
+  EXPECT_EQ(summary.value("frames", -1), 1700) << "the frame after the signal is not played";
+  EXPECT_GE(summary.value("runs", -1), 1) << "a level was played to its end before the signal";
+  EXPECT_FALSE(std::filesystem::exists(data / "prefs.sqlite3-wal")) << "the store was closed";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((data / "prefs.sqlite3").string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'Level'", -1, &statement, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW) << "the level reached is stored";
+  EXPECT_EQ(sqlite3_column_int(statement, 0), summary.value("level", -1));
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  EXPECT_NE(ReadFile(data / "logs" / "tintrail.log").find("Quitting on " + name + "\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, QuitSignals, ::testing::Values("SIGTERM", "SIGINT"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+struct CrashCase {
+  const char* name;
+  int signal;
+};
+
+// A crash writes one line, the signal and a backtrace, to the terminal and the session's log,
+// then the program dies by that signal.
+class Crashes : public TintrailTest, public ::testing::WithParamInterface<CrashCase> {};
+
+TEST_P(Crashes, WriteOneLineWithTheSignalAndABacktraceThenDieByIt) {
+  const auto data = dir_ / "data";
+  const Result r = RunTintrail("--headless --autoplay --frames 600 --seed 3 --data-dir '" + data.string() + "' --log '" +
+                                   (dir_ / "log.txt").string() + "'",
+                               dir_, false, "", std::string("TINTRAIL_TEST_RAISE='") + GetParam().name + " 30'");
+  EXPECT_EQ(r.signal, GetParam().signal) << "exit code " << r.exitCode << ": " << r.err;
+  const std::string start = std::string("tintrail: crashed on ") + GetParam().name + " (";
+  ASSERT_EQ(r.err.rfind(start, 0), 0u) << r.err;
+  ASSERT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+  EXPECT_NE(r.err.find("); backtrace: "), std::string::npos) << r.err;
+  // glibc names each frame by its file: the program's own and the C library's at least.
+  EXPECT_NE(r.err.find("tintrail("), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(" | "), std::string::npos) << "more than one frame: " << r.err;
+  const std::string log = ReadFile(data / "logs" / "tintrail.log");
+  ASSERT_GE(log.size(), r.err.size());
+  EXPECT_EQ(log.substr(log.size() - r.err.size()), r.err) << "the session's log ends with the same line";
+  const std::string named = ReadFile(dir_ / "log.txt");
+  ASSERT_GE(named.size(), r.err.size());
+  EXPECT_EQ(named.substr(named.size() - r.err.size()), r.err) << "and so does the --log file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Crashes,
+                         ::testing::Values(CrashCase{"SIGSEGV", SIGSEGV}, CrashCase{"SIGABRT", SIGABRT},
+                                           CrashCase{"SIGBUS", SIGBUS}, CrashCase{"SIGFPE", SIGFPE}),
+                         [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

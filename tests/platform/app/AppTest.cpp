@@ -1,14 +1,21 @@
-// The program loop in-process: when a run ends.
+// The program loop in-process: when a run ends, F12.
 
+#include <SDL.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <gtest/gtest.h>
 
 #include "platform/app/App.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Notices.h"
 
 namespace platform {
 namespace {
@@ -60,6 +67,52 @@ TEST_F(RunAppTest, AHeadlessRunWhoseResultsNeverComeStopsWithALogLine) {
   EXPECT_EQ(RunApp(options_, hooks), 1);
   EXPECT_EQ(frames, 36000) << "ten simulated minutes a result";
   EXPECT_TRUE(log_.Contains("Stopped after 36000 frames with 0 of the 1 results asked for"));
+}
+
+// Mesa keeps a few allocations past the end of the process: the leak checker looks away
+// while a run with a window goes (as in the renderer's tests).
+class DriverAllocations {
+ public:
+#if defined(__SANITIZE_ADDRESS__)
+  DriverAllocations() { __lsan_disable(); }
+  ~DriverAllocations() { __lsan_enable(); }
+#endif
+};
+
+TEST_F(RunAppTest, F12SavesTheFrameIntoTheDataFoldersScreenshotsAndSaysSo) {
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  [[maybe_unused]] const DriverAllocations driver;
+  options_.headless = false;
+  options_.frames = 12;
+  options_.width = 108;
+  options_.height = 192;
+  int frames = 0;
+  std::string notice;
+  GameHooks hooks;
+  hooks.afterFrame = [&](Engine& engine) {
+    if (++frames == 3) {
+      SDL_Event press{};
+      press.type = SDL_KEYDOWN;
+      press.key.keysym.sym = SDLK_F12;
+      press.key.keysym.scancode = SDL_SCANCODE_F12;
+      SDL_PushEvent(&press);
+    }
+    if (const Notices* notices = Notices::FindIn(engine))
+      if (const std::string* text = notices->Find("screenshot")) notice = *text;
+    return 0;
+  };
+  const int code = RunApp(options_, hooks);
+  if (code == 1 && frames == 0) GTEST_SKIP() << "no window could be made here (SDL's offscreen driver with Mesa's EGL)";
+  ASSERT_EQ(code, 0);
+  EXPECT_EQ(notice, "Screenshot saved");
+  std::vector<std::filesystem::path> shots;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_ / "screenshots")) shots.push_back(entry.path());
+  ASSERT_EQ(shots.size(), 1u) << "one press, one picture";
+  const std::string name = shots[0].filename().string();
+  EXPECT_EQ(name.rfind("tintrail-20", 0), 0u) << name;
+  EXPECT_EQ(name.size(), std::string("tintrail-2027-01-31_18-05-09.png").size()) << name;
+  EXPECT_GT(std::filesystem::file_size(shots[0]), 100u);
+  EXPECT_TRUE(log_.Contains("Screenshot saved: " + shots[0].string()));
 }
 
 }  // namespace
