@@ -67,9 +67,6 @@
 #ifndef TINTRAIL_VERSION
 #define TINTRAIL_VERSION "0.0.0"
 #endif
-#ifndef TINTRAIL_ASSETS_DIR
-#define TINTRAIL_ASSETS_DIR "assets"
-#endif
 
 namespace platform {
 namespace {
@@ -318,7 +315,7 @@ std::optional<int> Session::Start() {
     }
   }
   const std::filesystem::path assetsPath = options.assets ? std::filesystem::path(*options.assets)
-                                                          : std::filesystem::path(TINTRAIL_ASSETS_DIR);
+                                                          : AssetStore::DefaultDirectory();
   if (std::error_code ec; options.assets && !std::filesystem::is_directory(assetsPath, ec)) {
     Fail("assets folder \"" + assetsPath.generic_string() + "\" does not exist or is not a folder");
     return 2;
@@ -366,6 +363,7 @@ std::optional<int> Session::Start() {
     Engine& engine = *engine_;
     AssetStore& assets = *assets_;
     Font::LoadBuiltIns();
+    Log("Assets from " + assets.directory().string());
     if (!assets.Load(assetsError_)) return;
     if (!assets.FindSceneRoots(options.scene)) {
       start_ = StartState::NoScene;

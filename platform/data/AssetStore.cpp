@@ -1,6 +1,7 @@
 #include "platform/data/AssetStore.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 #include "platform/data/AssetLoader.h"
@@ -13,7 +14,21 @@ AssetStore::AssetStore(Registry& registry, std::filesystem::path directory)
 
 AssetStore::~AssetStore() { Resources::ReleaseStore(this); }
 
-std::filesystem::path AssetStore::DefaultDirectory() { return TINTRAIL_ASSETS_DIR; }
+std::filesystem::path AssetStore::DefaultDirectory() {
+#if !defined(__EMSCRIPTEN__)
+  // An installed game, `<prefix>/bin/tintrail`, reads `<prefix>/share/tintrail`, wherever the
+  // prefix is and whatever the current folder; a build reads the checkout's folder.
+  static const std::filesystem::path installed = [] {
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || program.empty()) return std::filesystem::path();
+    const std::filesystem::path share = program.parent_path().parent_path() / "share" / "tintrail";
+    return std::filesystem::is_directory(share / "scenes", ec) ? share : std::filesystem::path();
+  }();
+  if (!installed.empty()) return installed;
+#endif
+  return TINTRAIL_ASSETS_DIR;
+}
 
 bool AssetStore::Load(std::string& error) {
   auto fresh = std::make_unique<AssetContents>();

@@ -34,7 +34,9 @@ class AssetStore final : public SceneSource {
   AssetStore(const AssetStore&) = delete;
   AssetStore& operator=(const AssetStore&) = delete;
 
-  /// The repository's assets folder (`<repo>/assets`), used when no folder is given.
+  /// The assets folder used when no folder is given: `<prefix>/share/tintrail` for a program
+  /// installed as `<prefix>/bin/...` (found from the program's own path), else the
+  /// repository's `<repo>/assets` that it was built from.
   static std::filesystem::path DefaultDirectory();
 
   /// Reads and builds every file of the folder. True on success. On the first fault returns

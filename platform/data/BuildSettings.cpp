@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/ReadFile.h"
+#include "platform/data/AssetStore.h"
 #include "platform/data/Json.h"
 #include "platform/math/Text.h"
 
@@ -105,7 +106,7 @@ std::string BuildSettings::Redacted() const {
 }
 
 std::filesystem::path BuildSettings::DefaultPath() {
-  return std::filesystem::path(TINTRAIL_ASSETS_DIR) / "settings" / "build.json";
+  return AssetStore::DefaultDirectory() / "settings" / "build.json";
 }
 
 bool ParseBuildSettings(std::string_view text, const std::filesystem::path& path, BuildSettings& out, std::string& error) {

@@ -40,7 +40,7 @@ struct BuildSettings {
   /// Installs `settings` (not owned; null restores the empty settings).
   static void SetCurrent(const BuildSettings* settings);
 
-  /// The repository's settings file (`<repo>/assets/settings/build.json`), used when the
+  /// `settings/build.json` in `AssetStore::DefaultDirectory()`, used when the
   /// command line names none.
   static std::filesystem::path DefaultPath();
 };
