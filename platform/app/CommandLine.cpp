@@ -162,7 +162,7 @@ std::string UsageText() {
                     "controls:\n"
                     "  mouse or touch        press to start, hold and drag sideways to steer\n"
                     "  keyboard              arrows or A/D steer; Space, Enter or the up arrow press\n"
-                    "  gamepad               left stick steers; A presses\n"
+                    "  gamepad               left stick or D-pad steers; A presses; Start pauses\n"
                     "  Esc                   pause and resume (the game also pauses when its window loses focus)\n"
                     "  F11                   fullscreen\n"
                     "  F12                   save a screenshot (in the data folder's screenshots/)\n"

@@ -175,6 +175,11 @@ WindowRequests Window::PollEvents(PointerInput& pointer, double dt) {
         impl.holder = Impl::Holder::None;
         pointer.Push({PointerAction::Up, impl.FingerToPixels(e.tfinger.x, e.tfinger.y)});
         break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        // A gamepad's Start (or Back) pauses and resumes, as Esc does.
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
+          requests.togglePause = true;
+        break;
       case SDL_CONTROLLERDEVICEADDED:
         if (!impl.pad) impl.pad = SDL_GameControllerOpen(e.cdevice.which);
         break;
@@ -188,12 +193,15 @@ WindowRequests Window::PollEvents(PointerInput& pointer, double dt) {
     }
   }
 
-  // The arrow keys and the left stick steer as a drag from the lower middle of the screen.
+  // The arrow keys, the left stick and the D-pad steer as a drag from the lower middle of the screen.
   const KeyControls held = ReadKeyControls(SDL_GetKeyboardState(nullptr));
   float steer = held.steer;
   if (impl.pad) {
     const float stick = static_cast<float>(SDL_GameControllerGetAxis(impl.pad, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.0f;
     if (std::fabs(stick) > 0.2f) steer += stick;
+    if (SDL_GameControllerGetButton(impl.pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) steer -= 1.0f;
+    if (SDL_GameControllerGetButton(impl.pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) steer += 1.0f;
+    steer = std::clamp(steer, -1.0f, 1.0f);
   }
   const bool pressed = held.press || (impl.pad && SDL_GameControllerGetButton(impl.pad, SDL_CONTROLLER_BUTTON_A));
   const float w = static_cast<float>(Screen::width());

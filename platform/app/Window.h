@@ -14,7 +14,7 @@ class PointerInput;
 struct WindowRequests {
   bool quit = false;
   bool screenshot = false;        ///< F12
-  bool togglePause = false;       ///< Esc
+  bool togglePause = false;       ///< Esc, or a gamepad's Start or Back
   bool focusLost = false;
   bool focusGained = false;
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -15,6 +16,7 @@
 
 #include "platform/app/App.h"
 #include "platform/core/Log.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Notices.h"
 
 namespace platform {
@@ -113,6 +115,37 @@ TEST_F(RunAppTest, F12SavesTheFrameIntoTheDataFoldersScreenshotsAndSaysSo) {
   EXPECT_EQ(name.size(), std::string("tintrail-2027-01-31_18-05-09.png").size()) << name;
   EXPECT_GT(std::filesystem::file_size(shots[0]), 100u);
   EXPECT_TRUE(log_.Contains("Screenshot saved: " + shots[0].string()));
+}
+
+TEST_F(RunAppTest, AGamepadsStartPausesAndResumesAsEscDoes) {
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  [[maybe_unused]] const DriverAllocations driver;
+  options_.headless = false;
+  options_.frames = 10;
+  options_.width = 108;
+  options_.height = 192;
+  int frames = 0;
+  std::vector<float> scales;
+  GameHooks hooks;
+  hooks.afterFrame = [&](Engine&) {
+    scales.push_back(Time::timeScale());
+    if (++frames == 3 || frames == 6) {
+      SDL_Event press{};
+      press.type = SDL_CONTROLLERBUTTONDOWN;
+      press.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+      SDL_PushEvent(&press);
+    }
+    return 0;
+  };
+  const int code = RunApp(options_, hooks);
+  if (code == 1 && frames == 0) GTEST_SKIP() << "no window could be made here (SDL's offscreen driver with Mesa's EGL)";
+  ASSERT_EQ(code, 0);
+  ASSERT_EQ(scales.size(), 10u);
+  EXPECT_EQ(scales[2], 1.0f) << "playing until the press";
+  EXPECT_EQ(scales[3], 0.0f) << "paused from the frame after it";
+  EXPECT_EQ(scales[5], 0.0f);
+  EXPECT_EQ(scales[6], 1.0f) << "the second press resumes";
+  EXPECT_EQ(scales[9], 1.0f);
 }
 
 }  // namespace
