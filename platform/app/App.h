@@ -16,23 +16,47 @@ class PointerSource;
 class Registry;
 class StateHash;
 
-/// What the game adds to the program.
+/// What the game adds to the program. Each hook is optional (empty: skipped), is called on
+/// the thread that runs the engine at that moment, and never runs inside a frame.
 struct GameHooks {
-  /// Registers the game's component types (after the engine's own).
+  /// When: once, as the program starts, right after the engine's own types are registered
+  /// and before any file is read or the start-up work begins.
+  /// Exists: the engine and its registry; no scene, assets, store or services yet.
+  /// May: add the game's types to the registry (the registry is complete once it returns).
   std::function<void(Registry&)> registerTypes;
-  /// Called once after the first scene is loaded, before its components start (the bot,
-  /// watchers); on the start-up thread, while the window opens.
+  /// When: once, in the start-up work, after the first scene is loaded and woken (and after
+  /// `makeBot` with `--autoplay`), before `Engine::StartPending` starts its components.
+  /// Exists: as for `makeBot`, the bot's source included.
+  /// May: attach watchers and listeners, change the scene as a component's Awake may; it
+  /// must not touch the window or the renderer.
   std::function<void(Engine&)> started;
-  /// Called after every frame; returns the number of results (won or lost levels) so far,
-  /// which `--runs` counts.
+  /// When: after every frame the program runs (the frame's phases done and, in a window,
+  /// the picture swapped), on the engine's thread; not for the frame in which the window is
+  /// closed.
+  /// Exists: the state the frame left.
+  /// May: read it; returns the number of results (won or lost levels) so far, which
+  /// `--runs` counts. Changes it makes are seen by the next frame.
   std::function<int(Engine&)> afterFrame;
-  /// Adds the game's fields to the summary, as `"name": value` pairs in JSON (no braces).
+  /// When: once, at the end of the run, after its last frame (and the `--screenshot` drawn of
+  /// it), before the program quits the engine (the components' OnApplicationQuit), unless
+  /// the game quit it first; called with or without `--summary`.
+  /// Exists: the whole scene as the last frame left it, the store, the services.
+  /// May: read only; returns the game's fields of the summary, as `"name": value` pairs in
+  /// JSON (no braces).
   std::function<std::vector<std::string>(Engine&)> summaryFields;
-  /// Feeds the game's progress to the summary's `stateHash`, after the scene's objects: the
-  /// values a run leaves for the next, in a fixed order (settings stay out of it). Called at
-  /// the end of the run, before quitting clears what a quit clears.
+  /// When: once, right after `summaryFields` and after the scene's objects are added to the
+  /// summary's `stateHash`, still before the quit.
+  /// Exists: as for `summaryFields`.
+  /// May: feed the hash the values a run leaves for the next, in a fixed order (settings
+  /// stay out of it); read only, since the hash stands for what the run left.
   std::function<void(StateHash&)> hashProgress;
-  /// A pointer source for `--autoplay` (null: the option does nothing).
+  /// When: once, with `--autoplay` only, in the start-up work (on its thread while the window
+  /// opens; in the browser at the first callback), after the first scene is loaded and
+  /// woken, before `started` and before any component's Start.
+  /// Exists: the loaded scene (Awake and OnEnable done), the store, the services, the
+  /// pointer input with the `--input` timeline's source already added.
+  /// May: read the scene; return the bot's pointer source (added after the timeline's) or
+  /// null for none. It must not touch the window or the renderer.
   std::function<std::unique_ptr<PointerSource>(Engine&)> makeBot;
 };
 

@@ -50,9 +50,16 @@ class EventSystem : public EngineSystem {
   void AddCanvas(Canvas& canvas);
   void RemoveCanvas(Canvas& canvas);
 
-  /// Calls `observer` with every button of this engine that is clicked (by the pointer or
-  /// by `Button::Click`), just before the click's action: one place to follow every button
-  /// (the click sound) without a listener on each. Returns the key that removes it.
+  /// Calls `observer` with every button of this engine that is clicked: one place to follow
+  /// every button (the click sound) without a listener on each. Returns the key that
+  /// removes it.
+  /// When: at each click (the pointer's, in this system's routing before the components'
+  /// Update, or a call of `Button::Click`), before the click's action and listeners, to the
+  /// observers there when the click came, in the order they were added.
+  /// Exists: the frame's state after its fixed steps; the button, active and interactable.
+  /// May: read the button and answer the click (a sound); add or remove observers, which
+  /// counts from the next click. The action and listeners follow whatever it does, so it
+  /// leaves the button as it is.
   int AddClickObserver(std::function<void(Button&)> observer);
   /// Stops calling the observer added under `key` (an unknown key does nothing).
   void RemoveClickObserver(int key);
