@@ -85,9 +85,9 @@ const std::vector<Option>& Options() {
        }},
       {"--log", Takes::Value, "FILE", "append the diagnostic log to FILE as well",
        [](AppOptions& o, const std::string& v) { return ParseText("--log", v, o.logFile); }},
-      {"--settings", Takes::Value, "FILE", "build settings (service keys; default assets/settings/build.json)",
+      {"--settings", Takes::Value, "FILE", "build settings (service keys; default settings/build.json of the assets)",
        [](AppOptions& o, const std::string& v) { return ParseText("--settings", v, o.settings); }},
-      {"--assets", Takes::Value, "DIR", "the assets directory (default: the one built with)",
+      {"--assets", Takes::Value, "DIR", "the assets directory (default: <prefix>/share/tintrail installed, else the checkout's)",
        [](AppOptions& o, const std::string& v) { return ParseText("--assets", v, o.assets); }},
       {"--scene", Takes::Value, "NAME", "the scene to start (default Main)",
        [](AppOptions& o, const std::string& v) {

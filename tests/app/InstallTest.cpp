@@ -81,7 +81,7 @@ TEST_F(InstallTest, TheInstalledGameFindsItsAssetsFromItsPrefixWhateverTheCurren
   // Started from another folder, then from a prefix moved elsewhere: the assets of its own prefix.
   fs::create_directories(dir_ / "elsewhere");
   const std::string play = "cd '" + (dir_ / "elsewhere").string() +
-                           "' && SDL_VIDEODRIVER=offscreen '%s/bin/tintrail' --headless --autoplay --runs 1 --seed 3 --summary "
+                           "' && SDL_VIDEODRIVER=offscreen '%s/bin/tintrail' --headless --autoplay --frames 240 --seed 3 --summary "
                            "--verbose --data-dir data";
   for (const fs::path& where : {prefix, dir_ / "moved"}) {
     if (where != prefix) fs::rename(prefix, where);
@@ -90,11 +90,16 @@ TEST_F(InstallTest, TheInstalledGameFindsItsAssetsFromItsPrefixWhateverTheCurren
     const Ran run = Shell(command, dir_);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("Assets from " + (where / "share" / "tintrail").string() + "\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("\"runs\": 1"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"frames\": 240"), std::string::npos) << run.out;
+    EXPECT_TRUE(fs::exists(dir_ / "elsewhere" / "data" / "prefs.sqlite3")) << "the data folder named from where it started";
   }
 }
 
 TEST_F(InstallTest, TheDebianPackageCarriesTheGameAndDependsOnWhatItLinksAndLoads) {
+#if defined(__SANITIZE_ADDRESS__)
+  // dpkg-shlibdeps alone takes some twenty seconds over the sanitizers' binary.
+  GTEST_SKIP() << "a sanitized build is not one to package: the default build's tests build the package";
+#endif
   if (!Have("dpkg-deb") || !Have("dpkg-shlibdeps")) GTEST_SKIP() << "dpkg-deb and dpkg-shlibdeps (dpkg-dev) are not installed";
   const Ran pack = Shell(std::string("'") + TINTRAIL_CPACK + "' -G DEB --config '" + TINTRAIL_BUILD_DIR +
                              "/CPackConfig.cmake' -B '" + dir_.string() + "'",

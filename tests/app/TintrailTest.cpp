@@ -603,12 +603,12 @@ TEST_P(QuitSignals, EndTheRunAsClosingTheWindowDoesWithTheStoreCommittedAndClose
   const std::string name = GetParam();
   const auto data = dir_ / "data";
   const Result r = RunTintrail("--headless --autoplay --frames 100000 --seed 3 --summary --data-dir '" + data.string() + "'",
-                               dir_, false, "", "TINTRAIL_TEST_RAISE='" + name + " 1700'");
+                               dir_, false, "", "TINTRAIL_TEST_RAISE='" + name + " 3000'");
   ASSERT_EQ(r.signal, 0) << "died by the signal";
   EXPECT_EQ(r.exitCode, 0) << r.err;
   const auto summary = nlohmann::json::parse(r.out, nullptr, /*allow_exceptions=*/false);
   ASSERT_TRUE(summary.is_object()) << r.out;
-  EXPECT_EQ(summary.value("frames", -1), 1700) << "the frame after the signal is not played";
+  EXPECT_EQ(summary.value("frames", -1), 3000) << "the frame after the signal is not played";
   EXPECT_GE(summary.value("runs", -1), 1) << "a level was played to its end before the signal";
   EXPECT_FALSE(std::filesystem::exists(data / "prefs.sqlite3-wal")) << "the store was closed";
   sqlite3* db = nullptr;
