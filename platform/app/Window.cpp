@@ -65,6 +65,8 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
     if (error) *error = why;
     return nullptr;
   };
+  // The sound server and the desktop name the game rather than "SDL Application".
+  SDL_SetHint(SDL_HINT_APP_NAME, "Tintrail");
   // Touches are handled as touches; the mouse events SDL would make of them are not wanted.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -132,6 +132,7 @@ TEST(DesktopFilesTest, TheDesktopEntryPassesItsValidatorAndNamesTheProgramAndIco
   const std::string text = ReadFile(entry);
   EXPECT_NE(text.find("\nExec=tintrail\n"), std::string::npos) << text;
   EXPECT_NE(text.find(std::string("\nIcon=") + kAppId + "\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nStartupWMClass=tintrail\n"), std::string::npos) << "the window's class is the program's name: " << text;
   if (!Have("desktop-file-validate")) GTEST_SKIP() << "desktop-file-validate (desktop-file-utils) is not installed";
   const fs::path out = fs::temp_directory_path() / ("tintrail-desktop-" + std::to_string(::getpid()));
   fs::create_directories(out);
@@ -187,6 +188,20 @@ TEST(DesktopFilesTest, TheManualPageDescribesEveryOptionOfTheHelp) {
   }
   EXPECT_GT(options, 10) << help.out;
   EXPECT_NE(manual.find("\\-h"), std::string::npos);
+}
+
+TEST(DesktopFilesTest, TheManualPageAndTheMetainfoNameTheProgramsVersion) {
+  const fs::path out = fs::temp_directory_path() / ("tintrail-version-" + std::to_string(::getpid()));
+  fs::create_directories(out);
+  const Ran version = Shell(std::string("'") + TINTRAIL_EXECUTABLE + "' --version", out);
+  fs::remove_all(out);
+  ASSERT_EQ(version.out.rfind("tintrail ", 0), 0u) << version.out;
+  const std::string number = version.out.substr(9, version.out.find('\n') - 9);
+  EXPECT_NE(ReadFile(kDesktop / "tintrail.6").find("\"Tintrail " + number + "\""), std::string::npos)
+      << "the manual page's title line names version " << number;
+  EXPECT_NE(ReadFile(kDesktop / (std::string(kAppId) + ".metainfo.xml")).find("<release version=\"" + number + "\""),
+            std::string::npos)
+      << "the metainfo's releases start with version " << number;
 }
 
 }  // namespace
