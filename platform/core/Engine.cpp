@@ -60,8 +60,9 @@ Engine::CurrentScope::~CurrentScope() { MakeCurrent(previous_); }
 void Engine::RunFrame(double seconds) {
   if (!std::isfinite(seconds) || seconds < 0.0) seconds = 0.0;
   const float frame = static_cast<float>(std::min(seconds, static_cast<double>(clock_.maximumDeltaTime)));
+  framePaused_ = paused_;
   clock_.unscaledDeltaTime = frame;
-  clock_.deltaTime = frame * clock_.timeScale;
+  clock_.deltaTime = framePaused_ ? 0.0f : frame * clock_.timeScale;
   clock_.unscaledTime += frame;
   clock_.time += clock_.deltaTime;
   inFrame_ = true;
@@ -91,7 +92,7 @@ void Engine::RunFrame(double seconds) {
   auto& updaters = scene_->updaters_;
   for (std::size_t i = 0; i < updaters.size(); ++i) {
     Component* c = updaters[i];
-    if (c && c->started_ && c->active_) c->Update();
+    if (c && c->started_ && c->active_ && (!framePaused_ || IsRunning(*c))) c->Update();
   }
   ForEachSystem(&EngineSystem::OnAfterUpdate);
   ProcessDelayedDestroys();
@@ -146,13 +147,37 @@ void Engine::ForEachSystem(void (EngineSystem::*hook)()) {
 void Engine::RunStartPass() {
   // In order of arrival; components queued by a Start are reached in the same pass. By
   // index, as Start may queue more, and cleared at the end so the queue keeps its capacity.
+  // While paused, what does not run waits in the queue for the end of the pause.
+  std::size_t waiting = 0;
   for (std::size_t i = 0; i < startQueue_.size(); ++i) {
     auto* c = static_cast<Component*>(Object::Resolve(startQueue_[i]));
     if (!c || c->started_ || !c->active_) continue;
+    if (!IsRunning(*c)) {
+      startQueue_[waiting++] = startQueue_[i];
+      continue;
+    }
     c->started_ = true;
     c->Start();
   }
-  startQueue_.clear();
+  startQueue_.resize(waiting);
+}
+
+void Engine::KeepRunningWhilePaused(GameObject* object) {
+  if (!object || object->scene() != scene_.get()) return;
+  const ObjectId root = object->transform()->root()->gameObject()->id();
+  if (std::find(runWhilePaused_.begin(), runWhilePaused_.end(), root) == runWhilePaused_.end())
+    runWhilePaused_.push_back(root);
+}
+
+bool Engine::IsKeptRunningWhilePaused(const GameObject& object) const {
+  if (runWhilePaused_.empty()) return false;
+  const ObjectId root = object.transform()->root()->gameObject()->id();
+  return std::find(runWhilePaused_.begin(), runWhilePaused_.end(), root) != runWhilePaused_.end();
+}
+
+bool Engine::IsRunning(const Component& component) const {
+  if (!(inFrame_ ? framePaused_ : paused_)) return true;
+  return IsKeptRunningWhilePaused(*component.gameObject());
 }
 
 // ---- Activation ----

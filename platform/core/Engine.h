@@ -173,6 +173,24 @@ class Engine {
   /// waiting. False (and a log line) when the scene is unknown.
   bool LoadSceneNow(std::string name);
 
+  /// The engine's pause, over any time scale: while paused a frame has no scaled time and
+  /// no fixed steps, and of the components only those kept running (`KeepRunningWhilePaused`:
+  /// the pause's own screens) start, update and get their delayed calls and routines; every
+  /// other component stands exactly as it was (also motions it makes per frame), its Start,
+  /// Update and calls waiting for the end of the pause. Systems still run (input, the
+  /// interface's pointer, rendering). The game's own states never see it. A change takes
+  /// effect at the next frame, so a frame is always run whole, paused or not.
+  void SetPaused(bool paused) { paused_ = paused; }
+  /// The pause as asked for (the next frame runs so).
+  bool paused() const { return paused_; }
+  /// Keeps the tree of `object`'s root running while the engine is paused.
+  void KeepRunningWhilePaused(GameObject* object);
+  /// True when the tree of `object`'s root is kept running while paused (the engine's own
+  /// screens, which are not the game's).
+  bool IsKeptRunningWhilePaused(const GameObject& object) const;
+  /// True when `component` runs now: the engine is not paused, or its tree is kept running.
+  bool IsRunning(const Component& component) const;
+
   /// Sets who is told of poses changing inside fixed steps (not owned; null: nobody). The
   /// render system sets itself.
   void SetStepPoseWatcher(StepPoseWatcher* watcher) { stepPoseWatcher_ = watcher; }
@@ -257,6 +275,9 @@ class Engine {
   std::optional<std::string> pendingScene_;
   const SceneSource* sceneSource_ = nullptr;
   StepPoseWatcher* stepPoseWatcher_ = nullptr;
+  bool paused_ = false;
+  bool framePaused_ = false;  // the pause of the frame under way, taken at its start
+  std::vector<ObjectId> runWhilePaused_;
   bool quitting_ = false;
   bool inFrame_ = false;
   // The scene refused a copy for its size (said once a scene).

@@ -63,13 +63,33 @@ class PointerInput : public EngineSystem {
   using Interceptor = std::function<bool(const PointerEvent&)>;
   void SetInterceptor(Interceptor interceptor) { interceptor_ = std::move(interceptor); }
 
+  /// Holds the pointer back from the game while something is over it (the pause, a menu):
+  /// from the call on, the game's queries below see no press and no edge, and the position
+  /// stays where it was; the interface still follows the pointer (`interfaceDown` and the
+  /// rest). Letting go (false) hands the game the pointer as it is at the start of the next
+  /// frame: a press held then is a fresh press at its position (a down edge, seen once by
+  /// Update and once by FixedUpdate, as any press), a press the game held that ended
+  /// meanwhile ends with an up edge there; every edge in between is dropped for the game.
+  void SetHeldFromGame(bool held);
+  /// True from `SetHeldFromGame(true)` until the frame that hands the pointer back.
+  bool heldFromGame() const { return blocked_; }
+
+  /// The pointer as the user interface sees it, also while it is held from the game: went
+  /// down in this frame, is held, went up in this frame, and where it is (pixels, origin
+  /// bottom-left).
+  bool interfaceDown() const { return interfaceDown_; }
+  bool interfaceHeld() const { return interfaceHeld_; }
+  bool interfaceUp() const { return interfaceUp_; }
+  Vec2 interfacePosition() const { return interfacePosition_; }
+
   /// What was recorded so far, if recording.
   const std::optional<Timeline>& recorded() const { return recording_; }
 
   /// The button went down: in Update during its frame, in FixedUpdate during the first step.
+  /// Never while the pointer is held from the game.
   bool GetMouseButtonDown() const;
-  /// The button is held.
-  bool GetMouseButton() const { return held_; }
+  /// The button is held (never while the pointer is held from the game).
+  bool GetMouseButton() const { return held_ && !blocked_; }
   /// The button went up (same rule as down).
   bool GetMouseButtonUp() const;
   /// Pointer position in pixels, origin bottom-left.
@@ -81,6 +101,8 @@ class PointerInput : public EngineSystem {
 
  private:
   void Apply(const PointerEvent& event);
+  // The game's side at the moment it gets the pointer back.
+  void HandBack();
 
   Engine& engine_;
   std::vector<PointerEvent> queued_;
@@ -95,6 +117,13 @@ class PointerInput : public EngineSystem {
   bool pendingFixedUp_ = false;
   bool fixedDown_ = false;
   bool fixedUp_ = false;
+  // The interface's view, which follows every event.
+  Vec2 interfacePosition_{0.0f};
+  bool interfaceHeld_ = false;
+  bool interfaceDown_ = false;
+  bool interfaceUp_ = false;
+  bool blocked_ = false;
+  bool handBackDue_ = false;
 };
 
 }  // namespace platform

@@ -86,8 +86,11 @@ void Scheduler::OnAfterUpdate() {
   const int frame = engine_.clock().frameCount;
   std::vector<Entry> due;
   std::erase_if(entries_, [&](Entry& e) {
-    if (!Object::Resolve(e.owner)) return true;
+    Object* owner = Object::Resolve(e.owner);
+    if (!owner) return true;
     if (e.setFrame >= frame || e.due > now + kDueEpsilon) return false;
+    // While the engine is paused only the pause's own screens get their calls.
+    if (!engine_.IsRunning(*static_cast<Component*>(owner))) return false;
     due.push_back(std::move(e));
     return true;
   });

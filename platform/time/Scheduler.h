@@ -18,13 +18,15 @@ class Engine;
 /// Runs work after a delay of scaled time, after the frame's Update calls. A call set in
 /// frame N runs in frame N+1 at the earliest, even with a delay of 0. Due calls run in order
 /// of their due time, then of setting. A call whose owner has been destroyed is dropped;
-/// disabling the owner does not stop it.
+/// disabling the owner does not stop it. While the engine is paused, only owners it keeps
+/// running get their calls (`Engine::IsRunning`); the others wait.
 ///
 /// A delayed call's or routine step's contract. When: in `OnAfterUpdate`, after every
-/// component's Update of the frame in which it is due, and only while its owner lives; time
-/// stands still while the time scale is 0. Exists: the frame's state after Update. May:
-/// change anything a component's Update may, set further calls and routines (run in a later
-/// frame at the earliest); destructions it requests happen right after the due calls.
+/// component's Update of the frame in which it is due, and only while its owner lives and
+/// runs (see above); time stands still while the time scale is 0 or the engine is paused.
+/// Exists: the frame's state after Update. May: change anything a component's Update may,
+/// set further calls and routines (run in a later frame at the earliest); destructions it
+/// requests happen right after the due calls.
 class Scheduler : public EngineSystem {
  public:
   explicit Scheduler(Engine& engine) : engine_(engine) {}

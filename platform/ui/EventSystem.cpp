@@ -72,9 +72,10 @@ void EventSystem::RemoveCanvas(Canvas& canvas) {
 void EventSystem::OnUpdateBegin() {
   const PointerInput* pointer = engine_.GetSystem<PointerInput>();
   if (!pointer) return;
-  const Vec2 position = pointer->mousePosition();
-  const bool down = pointer->GetMouseButtonDown();
-  const bool up = pointer->GetMouseButtonUp();
+  // The interface's view of the pointer: buttons over a paused game still take it.
+  const Vec2 position = pointer->interfacePosition();
+  const bool down = pointer->interfaceDown();
+  const bool up = pointer->interfaceUp();
   if (!down && !up && pressed_.IsEmpty()) return;  // nothing to route: skip the hit test
 
   Button* over = ButtonAt(engine_, position);

@@ -88,6 +88,56 @@ TEST_F(EngineFixture, TimeScaleZeroPausesStepsUpdatesSeeZeroAndTimersWait) {
   EXPECT_GT(counter->steps, 0);
 }
 
+// Pauses the engine from its Update when asked to, as a pause button would.
+class Pauser : public Component {
+ public:
+  bool pauseNow = false;
+  int updates = 0;
+  void Update() override {
+    ++updates;
+    if (pauseNow) engine->SetPaused(true);
+    pauseNow = false;
+  }
+  Engine* engine = nullptr;
+};
+
+class Starter : public Component {
+ public:
+  bool started = false;
+  void Start() override { started = true; }
+};
+
+TEST_F(EngineFixture, APausedEngineRunsOnlyTheTreesKeptRunningFromTheNextFrameOn) {
+  GameObject* menu = Create("Menu");
+  engine().KeepRunningWhilePaused(Create("Button", menu->transform()));  // its root is kept
+  auto* pauser = Create("Item", menu->transform())->AddComponent<Pauser>();
+  pauser->engine = &engine();
+  auto* game = Create("Game")->AddComponent<StepCounter>();
+  RunFrames(3);
+  pauser->pauseNow = true;  // asked in an Update: this frame still runs whole
+  RunFrames(1);
+  bool fired = false;
+  scheduler().Invoke(*game, "now", 0.0f, [&] { fired = true; });
+  EXPECT_EQ(game->updates, 4);
+  EXPECT_TRUE(engine().paused());
+  const int steps = game->steps;
+  const double time = engine().clock().time;
+  auto* late = Create("Late")->AddComponent<Starter>();
+  RunFrames(20);
+  EXPECT_EQ(game->updates, 4) << "no Update for the game";
+  EXPECT_EQ(game->steps, steps) << "no fixed step";
+  EXPECT_EQ(engine().clock().time, time);
+  EXPECT_FALSE(fired) << "a call due at the next frame waits for the end of the pause";
+  EXPECT_FALSE(late->started) << "nor does anything start";
+  EXPECT_EQ(pauser->updates, 24) << "the kept tree runs";
+  engine().SetPaused(false);
+  RunFrames(1);
+  EXPECT_EQ(game->updates, 5);
+  EXPECT_TRUE(fired);
+  EXPECT_TRUE(late->started);
+  EXPECT_FLOAT_EQ(game->frameDeltas.back(), static_cast<float>(kFrame)) << "and the time runs again";
+}
+
 // ---- Scene loads ----
 
 // Builds named scenes from object trees kept in a template store.
