@@ -12,6 +12,7 @@
 #include "game/run/MainController.h"
 #include "game/track/ItemPixels.h"
 #include "platform/app/OfflineAdsPresenter.h"
+#include "platform/app/PauseMenu.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Screen.h"
 #include "platform/paths/PathComponent.h"
@@ -56,7 +57,11 @@ const AutoplayBot::Sight& AutoplayBot::Look() const {
   if (sight_.frame >= 0 && now >= sight_.frame && now - sight_.frame < kRescanFrames) return sight_;
   sight_ = Sight{};
   sight_.frame = now;
-  for (platform::Button* b : engine_.FindObjectsOfType<platform::Button>()) sight_.buttons.emplace_back(b);
+  for (platform::Button* b : engine_.FindObjectsOfType<platform::Button>()) {
+    // The pause and the settings are the player's: a paused game stays paused.
+    if (b->transform()->root()->gameObject()->GetComponent<platform::PauseMenu>()) continue;
+    sight_.buttons.emplace_back(b);
+  }
   for (const char* tag : kPadTags)
     for (platform::GameObject* pad : platform::GameObject::FindGameObjectsWithTag(tag)) sight_.pads.emplace_back(pad);
   for (game::ItemPixels* item : engine_.FindObjectsOfType<game::ItemPixels>()) sight_.blocks.emplace_back(item);

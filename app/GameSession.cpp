@@ -7,6 +7,8 @@
 #include "app/ResultCounter.h"
 #include "game/Game.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/PanelManager.h"
+#include "game/flow/ResetProgress.h"
 #include "game/flow/ScoreManager.h"
 #include "game/run/MainController.h"
 #include "game/util/PrefKeys.h"
@@ -58,6 +60,19 @@ platform::GameHooks MakeGameHooks() {
     hash.AddInt(k::SelectIndex, PlayerPrefs::GetInt(k::SelectIndex, 0));
     hash.AddInt(k::Mixer, PlayerPrefs::GetInt(k::Mixer, 0));
   };
+  // A run is being played while its HUD is up; the home screen's Esc opens the settings.
+  hooks.where = [](platform::Engine&) {
+    GameManager* gm = GameManager::Instance();
+    const game::PanelManager* panels = gm ? gm->panelManager.Get() : nullptr;
+    const auto shown = [panels](game::Panels panel) {
+      const platform::GameObject* object = panels ? panels->FindPanel(panel) : nullptr;
+      return object && object->activeInHierarchy();
+    };
+    if (shown(game::Panels::HUDPanel)) return platform::PlayPlace::Run;
+    if (shown(game::Panels::HomePanel)) return platform::PlayPlace::Home;
+    return platform::PlayPlace::Elsewhere;
+  };
+  hooks.resetProgress = [] { game::ResetProgress(); };
   hooks.makeBot = [](platform::Engine& engine) -> std::unique_ptr<platform::PointerSource> {
     return std::make_unique<AutoplayBot>(engine);
   };

@@ -2,6 +2,7 @@
 // Every key the game keeps in the preference store, in one place. Stored data depends on
 // these texts: a key is never renamed, only added.
 
+#include <array>
 #include <string_view>
 
 namespace game::keys {
@@ -24,5 +25,9 @@ inline constexpr std::string_view LevelType = "LevelType";
 inline constexpr std::string_view SelectIndex = "SelectIndex";
 /// 1 when the play order is rebuilt, shuffled, at the next run start (int, 0 when absent).
 inline constexpr std::string_view Mixer = "Mixer";
+
+/// Every key of the player's progress: what a reset deletes (a fresh install has none).
+inline constexpr std::array<std::string_view, 9> kProgress = {Level,  Score,     BestScore,   Coin, LevelUp,
+                                                              LevelID, LevelType, SelectIndex, Mixer};
 
 }  // namespace game::keys

@@ -18,6 +18,10 @@
 #include "platform/app/EngineTypes.h"
 #include "platform/app/FrameSchedule.h"
 #include "platform/app/OfflineAdsPresenter.h"
+#include "platform/app/FrameRateCounter.h"
+#include "platform/app/PauseMenu.h"
+#include "platform/app/PlayerSettings.h"
+#include "platform/app/SettingsScreen.h"
 #include "platform/app/OptionPaths.h"
 #include "platform/app/PageQuery.h"
 #include "platform/app/PreferenceKeeper.h"
@@ -93,23 +97,6 @@ float NoticePixels() {
   return 36.0f * std::min(static_cast<float>(Screen::width()) / 1080.0f, static_cast<float>(Screen::height()) / 1920.0f);
 }
 
-// A dim veil and "Paused" over the frame while the game stands still, with the standing
-// notices ("Progress can't be saved: ...") below it.
-void PaintPauseOverlay(const Engine& engine, DrawList2D& list) {
-  const float w = static_cast<float>(Screen::width());
-  const float h = static_cast<float>(Screen::height());
-  list.AddRect({0, 0}, {w, h}, Rgba(0, 0, 0, 0.55f));
-  const Font& font = Font::Get();
-  if (!font.valid()) return;
-  TextSettings settings;
-  settings.size = w * 0.12f;
-  settings.alignment = TextAnchor::MiddleCenter;
-  const TextLayout layout = font.Layout("Paused", settings, LayoutRect{{0, 0}, {w, h}});
-  for (const TextQuad& q : layout.quads) list.AddRect(q.min, q.max, Rgba::White(), &font.atlas(), q.uvMin, q.uvMax);
-  if (const Notices* notices = Notices::FindIn(engine)) {
-    notices->Paint(list, NoticeKind::Standing, LayoutRect{{w * 0.04f, 0}, {w * 0.96f, h * 0.42f}}, NoticePixels());
-  }
-}
 
 // The timed notices ("Screenshot saved") near the top of the screen, over everything.
 void PaintTimedNotices(const Engine& engine, DrawList2D& list) {
@@ -266,8 +253,8 @@ class Session {
   std::filesystem::path dataDir_;  // empty when there is no usable one
   PointerInput* pointer_ = nullptr;
   RenderSystem* render_ = nullptr;
-  bool paused_ = false;
-  bool pausedByFocus_ = false;
+  Ref<PauseMenu> pause_;
+  FrameRateCounter frameRate_;
   std::unique_ptr<Window> window_;
   std::unique_ptr<OffscreenContext> offscreen_;
   std::unique_ptr<GlRenderer> renderer_;
@@ -391,7 +378,11 @@ std::optional<int> Session::Start() {
     serviceConfig.ads.failLoads = options.adsFail;
     // Nobody presses the house ad's close button in a headless or autoplayed run.
     if (options.headless || options.autoplay) serviceConfig.ads.autoCloseSeconds = kHouseAdSecondsUnattended;
+    // The player's settings, in effect before the scene starts (no analytics line when off).
+    const PlayerSettings playerSettings = PlayerSettings::Load();
+    serviceConfig.ads.personalisedAds = playerSettings.personalisedAds;
     services_.owner().InstallOffline(serviceConfig);
+    playerSettings.Apply();
 
     pointer_ = &PointerInput::Of(engine);
     Scheduler::Of(engine);
@@ -401,10 +392,23 @@ std::optional<int> Session::Start() {
     render_->drawnPoses().SetEnabled(options.smoothMotion);
     render_->AddUiPainter([&engine](DrawList2D& list) { PaintCanvases(engine, list); });
     services_.owner().Attach(engine);
-    OfflineAdsPresenter::Attach(engine);  // ads over the game, under the pause veil
+    OfflineAdsPresenter::Attach(engine);  // ads over the game
     render_->AddUiPainter([this](DrawList2D& list) {
-      if (paused_) PaintPauseOverlay(*engine_, list);
       PaintTimedNotices(*engine_, list);
+      if (PauseMenu* pause = pause_.Get(); pause && pause->settings().settings().showFrameRate) frameRate_.Paint(list);
+    });
+    // The pause and the settings screen: the engine's own, above every canvas of the game.
+    PauseMenu::Options pauseOptions;
+    pauseOptions.canQuit = !kWindowAlways;  // a browser page is closed by the browser
+    pauseOptions.resetProgress = hooks.resetProgress;
+    pauseOptions.where = [this] {
+      if (const OfflineAdsService* ads = services_.owner().offlineAds(); ads && ads->IsInterstitialShowing())
+        return PlayPlace::Elsewhere;
+      return hooks_.where ? hooks_.where(*engine_) : PlayPlace::Run;
+    };
+    pause_ = &PauseMenu::Create(engine, std::move(pauseOptions));
+    Application::SetSettingsOpener([this] {
+      if (PauseMenu* pause = pause_.Get()) pause->OpenSettings();
     });
     if (timeline_) pointer_->AddSource(std::make_unique<TimelineSource>(std::move(*timeline_)));
     if (options.record) pointer_->StartRecording();
@@ -552,22 +556,17 @@ bool Session::Step(std::optional<double> realDt) {
   }
   if (window_) {
     const WindowRequests requests = window_->PollEvents(*pointer_, lastDt_);
-    const bool wasPaused = paused_;
     if (requests.quit) {
       Finish();
       return true;
     }
-    if (requests.togglePause) {
-      paused_ = !paused_;
-      pausedByFocus_ = false;
+    // Between two frames: a pause takes effect at the end of the frame before.
+    if (PauseMenu* pause = pause_.Get()) {
+      if (requests.togglePause) pause->OnPauseKey();
+      // A player who looks away finds the game paused (and still paused on coming back); the
+      // bot plays on in the background.
+      if (requests.focusLost && !options.autoplay) pause->OnFocusLost();
     }
-    // A player who looks away finds the game paused; the bot plays on in the background.
-    if (requests.focusLost && !paused_ && !options.autoplay) paused_ = pausedByFocus_ = true;
-    if (requests.focusGained && pausedByFocus_) paused_ = pausedByFocus_ = false;
-    // A pause is a moment when nothing is played: the store folds its log in then.
-    if (paused_ && !wasPaused) PlayerPrefs::Checkpoint();
-    Time::SetTimeScale(paused_ ? 0.0f : 1.0f);
-    Audio::Get().SetPaused(paused_);
     screenshotAsked_ = screenshotAsked_ || requests.screenshot;
     if (!options.headless) {
       dt = realDt ? *realDt : pacing_.Next(*window_);
@@ -575,7 +574,11 @@ bool Session::Step(std::optional<double> realDt) {
     }
   }
   engine.RunFrame(dt);
+  frameRate_.Count(engine.clock().unscaledDeltaTime);
   ++run_.frames;
+  if (options.pauseAt && run_.frames == *options.pauseAt) {
+    if (PauseMenu* pause = pause_.Get()) pause->OnPauseKey();
+  }
   run_.simSeconds += engine.clock().deltaTime;
   if (testRaise_ && run_.frames == testRaise_->frame) std::raise(testRaise_->signal);
   if (window_ && !options.headless) {
@@ -651,6 +654,7 @@ void Session::Finish() {
   AnalyticsService::Get().SendBuffer();
   if (options.summary) std::cout << SummaryJson(run_, SecondsSince(wallStart_), gameFields, state) << std::endl;
 
+  Application::SetSettingsOpener(nullptr);
   render_->SetBackend(nullptr);
   renderer_.reset();
   PlayerPrefs::SetStore(nullptr);

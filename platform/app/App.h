@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/app/CommandLine.h"
+#include "platform/app/PauseMenu.h"
 
 namespace platform {
 
@@ -17,7 +18,8 @@ class Registry;
 class StateHash;
 
 /// What the game adds to the program. Each hook is optional (empty: skipped), is called on
-/// the thread that runs the engine at that moment, and never runs inside a frame.
+/// the thread that runs the engine at that moment, and never runs inside a frame but
+/// `resetProgress`.
 struct GameHooks {
   /// When: once, as the program starts, right after the engine's own types are registered
   /// and before any file is read or the start-up work begins.
@@ -50,6 +52,22 @@ struct GameHooks {
   /// May: feed the hash the values a run leaves for the next, in a fixed order (settings
   /// stay out of it); read only, since the hash stands for what the run left.
   std::function<void(StateHash&)> hashProgress;
+  /// Where the player is now, for the pause: a level being played, the home screen or
+  /// elsewhere (null: always a level). A house ad on the screen counts as elsewhere whatever
+  /// this says.
+  /// When: between frames, on the engine's thread, as Esc, a gamepad's Start or a lost focus
+  /// arrives (and for `--pause-at`).
+  /// Exists: the state the last frame left.
+  /// May: read only.
+  std::function<PlayPlace(Engine&)> where;
+  /// Clears the game's progress as a fresh install has it (the settings screen's "Reset
+  /// progress"; null: the screen does not offer it).
+  /// When: the one hook run inside a frame: on the engine's thread, as the settings screen's
+  /// confirming press is routed (before the frame's Update), after the pause has ended.
+  /// Exists: the frame's scene and the store.
+  /// May: delete stored keys and ask for a scene load (done at the frame's end), as a
+  /// button's listener may.
+  std::function<void()> resetProgress;
   /// When: once, with `--autoplay` only, in the start-up work (on its thread while the window
   /// opens; in the browser at the first callback), after the first scene is loaded and
   /// woken, before `started` and before any component's Start.

@@ -62,6 +62,8 @@ const std::vector<Option>& Options() {
        [](AppOptions& o, const std::string& v) { return ParseCount("--runs", v, 1, o.runs); }},
       {"--frames", Takes::Value, "N", "stop after N frames",
        [](AppOptions& o, const std::string& v) { return ParseCount("--frames", v, 1, o.frames); }},
+      {"--pause-at", Takes::Value, "N", "after frame N do what Esc does (pause a run; on the home screen open the settings)",
+       [](AppOptions& o, const std::string& v) { return ParseCount("--pause-at", v, 1, o.pauseAt); }},
       {"--input", Takes::Value, "FILE", "play a pointer timeline (lines: <frame> <down|move|up> <x> <y>)",
        [](AppOptions& o, const std::string& v) { return ParseText("--input", v, o.input); }},
       {"--record", Takes::Value, "FILE", "write what the pointer did, replayable with --input",
@@ -162,8 +164,9 @@ std::string UsageText() {
                     "controls:\n"
                     "  mouse or touch        press to start, hold and drag sideways to steer\n"
                     "  keyboard              arrows or A/D steer; Space, Enter or the up arrow press\n"
-                    "  gamepad               left stick or D-pad steers; A presses; Start pauses\n"
-                    "  Esc                   pause and resume (the game also pauses when its window loses focus)\n"
+                    "  gamepad               left stick or D-pad steers; A presses; Start (or Back) does what Esc does\n"
+                    "  Esc                   pause a level, resume it after a 3-2-1 countdown (a level also pauses\n"
+                    "                        when the window loses focus); on the home screen, open the settings\n"
                     "  F11                   fullscreen\n"
                     "  F12                   save a screenshot (in the data folder's screenshots/)\n"
                     "\noptions:\n";

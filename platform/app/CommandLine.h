@@ -16,6 +16,7 @@ struct AppOptions {
   std::optional<std::string> dataDir;
   std::optional<int> runs;           ///< stop after this many results
   std::optional<int> frames;         ///< stop after this many frames
+  std::optional<int> pauseAt;        ///< after this frame, what Esc does (pictures, tests)
   std::optional<std::string> input;  ///< scripted pointer timeline to play
   std::optional<std::string> record; ///< write what the pointer did to this file
   std::optional<std::string> screenshot;  ///< PNG of the last frame

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
@@ -45,7 +46,12 @@ void StateHash::Add(std::string_view bytes) {
 
 void StateHash::AddScene(const Scene& scene) {
   std::string path;
-  for (const GameObject* root : scene.GetRootGameObjects()) AddTree(*this, *root, path);
+  const Engine* engine = scene.engine();
+  for (const GameObject* root : scene.GetRootGameObjects()) {
+    // The engine's own screens (the pause, the settings) are not the game's state.
+    if (engine && engine->IsKeptRunningWhilePaused(*root)) continue;
+    AddTree(*this, *root, path);
+  }
 }
 
 void StateHash::AddInt(std::string_view key, int value) {

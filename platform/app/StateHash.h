@@ -21,7 +21,7 @@ class StateHash {
   /// creation order, children in their order: a line "<path> <x> <y> <z>\n" each, the path the
   /// names from the root joined by "/", the world position in whole thousandths of a world unit
   /// (rounded to nearest; "nan" or "inf" for a coordinate that is not a number or is beyond
-  /// 10^15 units).
+  /// 10^15 units). The engine's own screens (the trees its pause keeps running) are left out.
   void AddScene(const Scene& scene);
   /// Feeds "<key>=<value>\n" for an integer.
   void AddInt(std::string_view key, int value);

@@ -51,7 +51,13 @@ OfflineAnalytics::OfflineAnalytics(std::filesystem::path file, Clock clock)
 }
 
 void OfflineAnalytics::ReportEvent(const std::string& name, AnalyticsParams params) {
+  if (!enabled_) return;
   queued_.push_back({clock_(), name, std::move(params)});
+}
+
+void OfflineAnalytics::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (!enabled) queued_.clear();
 }
 
 void OfflineAnalytics::SendBuffer() {

@@ -54,8 +54,13 @@ class OfflineAnalytics : public AnalyticsService {
   using Clock = std::function<double()>;
   /// `file` empty: keep events in memory only.
   explicit OfflineAnalytics(std::filesystem::path file = {}, Clock clock = {});
+  /// Queues the event; dropped while switched off.
   void ReportEvent(const std::string& name, AnalyticsParams params) override;
   void SendBuffer() override;
+  /// Off (the player's choice): events reported from now on are dropped, and so are those
+  /// still queued, so no line is written until it is on again. On at construction.
+  void SetEnabled(bool enabled);
+  bool enabled() const { return enabled_; }
 
   /// Events waiting for the next send.
   const std::vector<AnalyticsEvent>& queued() const { return queued_; }
@@ -70,6 +75,7 @@ class OfflineAnalytics : public AnalyticsService {
   std::vector<AnalyticsEvent> queued_;
   std::vector<AnalyticsEvent> sent_;
   bool reportedWriteError_ = false;
+  bool enabled_ = true;
 };
 
 }  // namespace platform

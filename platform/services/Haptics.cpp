@@ -8,6 +8,7 @@ class NoHaptics final : public HapticsService {
 };
 
 HapticsService* g_service = nullptr;
+bool g_enabled = true;
 
 std::function<void(HapticImpact)>& Rumble() {
   static std::function<void(HapticImpact)> hook;
@@ -30,7 +31,11 @@ void OfflineHaptics::Impact(HapticImpact strength) {
   if (const auto& rumble = Rumble()) rumble(strength);
 }
 
-void Haptics::Impact(HapticImpact strength) { HapticsService::Get().Impact(strength); }
+void Haptics::Impact(HapticImpact strength) {
+  if (g_enabled) HapticsService::Get().Impact(strength);
+}
+void Haptics::SetEnabled(bool enabled) { g_enabled = enabled; }
+bool Haptics::enabled() { return g_enabled; }
 void Haptics::SetRumbleHook(std::function<void(HapticImpact)> hook) { Rumble() = std::move(hook); }
 const std::function<void(HapticImpact)>& Haptics::rumbleHook() { return Rumble(); }
 

@@ -43,8 +43,11 @@ class OfflineHaptics : public HapticsService {
 /// The game's way to the haptic service, and the window's way to a gamepad's rumble.
 class Haptics {
  public:
-  /// One impact through the service of the process.
+  /// One impact through the service of the process; nothing while vibration is off.
   static void Impact(HapticImpact strength);
+  /// Turns vibration on or off for every later impact (the player's setting; on at start).
+  static void SetEnabled(bool enabled);
+  static bool enabled();
   /// The rumble of a connected gamepad (null: no gamepad; the window sets and clears it).
   /// When: inside `Impact` of the offline service, on the engine's thread, for every impact
   /// it plays. May: start the pad's rumble; it must not change the scene.

@@ -14,8 +14,15 @@ OfflineAdsService::OfflineAdsService(OfflineAdsOptions options) : options_(optio
 
 void OfflineAdsService::SetSdkKey(const std::string& key) { keySet_ = !key.empty(); }
 
+void OfflineAdsService::SetPersonalisedAds(bool personalised) {
+  if (personalised == options_.personalisedAds) return;
+  options_.personalisedAds = personalised;
+  Log(personalised ? "Ads: personalised ads on" : "Ads: personalised ads off");
+}
+
 void OfflineAdsService::InitializeSdk() {
   if (!keySet_ && !initializationAsked_) LogWarning("Ads: the mediation service starts without a service key");
+  if (!initializationAsked_ && !options_.personalisedAds) Log("Ads: personalised ads off");
   initializationAsked_ = true;
 }
 

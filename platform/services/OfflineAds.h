@@ -21,6 +21,8 @@ struct OfflineAdsOptions {
   float autoCloseSeconds = 0.0f;
   /// The next this many loads (banner or interstitial, in the order asked) fail; 0 or more.
   int failLoads = 0;
+  /// False: the player asked for ads not chosen by their interests (logged at the start).
+  bool personalisedAds = true;
 };
 
 /// Serves house ads of the game itself, so that every path of the game's ad code runs here.
@@ -51,6 +53,11 @@ class OfflineAdsService final : public AdsService {
   void LoadInterstitial(const std::string& adUnitId) override;
   bool IsInterstitialReady(const std::string& adUnitId) const override;
   void ShowInterstitial(const std::string& adUnitId) override;
+
+  /// Whether ads may be chosen by the player's interests (the player's setting). A change is
+  /// logged ("Ads: personalised ads on" / "off"); house ads look the same either way.
+  void SetPersonalisedAds(bool personalised);
+  bool personalisedAds() const { return options_.personalisedAds; }
 
   /// Moves the service on by `seconds` of real time (the frame's unscaled time, 0 or more)
   /// and raises what became due: the end of initialisation, finished loads, a closed ad.

@@ -39,12 +39,13 @@ void ServiceOwner::InstallOffline(const OfflineServicesConfig& config) {
   Install(std::make_unique<InterfaceNetworkStatus>(), &NetworkService::Set);
   Install(std::make_unique<OfflineHaptics>(), &HapticsService::Set);
   Install(std::make_unique<OfflineAttribution>(), &AttributionService::Set);
-  Install(std::make_unique<OfflineAnalytics>(config.analyticsFile), &AnalyticsService::Set);
+  offlineAnalytics_ = &Install(std::make_unique<OfflineAnalytics>(config.analyticsFile), &AnalyticsService::Set);
   offlineAds_ = &Install(std::make_unique<OfflineAdsService>(config.ads), &AdsService::Set);
 }
 
 void ServiceOwner::RemoveAll() {
   offlineAds_ = nullptr;
+  offlineAnalytics_ = nullptr;
   while (!entries_.empty()) {
     Entry entry = std::move(entries_.back());
     entries_.pop_back();

@@ -14,6 +14,7 @@
 namespace platform {
 
 class Engine;
+class OfflineAnalytics;
 
 /// What the offline services of a start need.
 struct OfflineServicesConfig {
@@ -71,6 +72,8 @@ class ServiceOwner {
   /// Services installed now.
   std::size_t installedCount() const { return entries_.size(); }
 
+  /// The installed offline analytics, or null.
+  OfflineAnalytics* offlineAnalytics() const { return offlineAnalytics_; }
   /// The installed offline ad service, or null.
   OfflineAdsService* offlineAds() const { return offlineAds_; }
   /// Lets the offline services take part in `engine`'s frames: the ad service advances on
@@ -87,6 +90,7 @@ class ServiceOwner {
   };
   std::vector<Entry> entries_;
   OfflineAdsService* offlineAds_ = nullptr;
+  OfflineAnalytics* offlineAnalytics_ = nullptr;
 };
 
 }  // namespace platform

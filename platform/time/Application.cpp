@@ -17,4 +17,17 @@ void Application::Quit() {
   if (Engine* e = Engine::Current()) e->Quit();
 }
 
+namespace {
+std::function<void()>& SettingsOpener() {
+  static std::function<void()> opener;
+  return opener;
+}
+}  // namespace
+
+void Application::OpenSettings() {
+  if (const std::function<void()>& open = SettingsOpener()) open();
+}
+
+void Application::SetSettingsOpener(std::function<void()> opener) { SettingsOpener() = std::move(opener); }
+
 }  // namespace platform

@@ -15,8 +15,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/app/App.h"
+#include "platform/app/PauseMenu.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/time/Time.h"
 #include "platform/ui/Notices.h"
 
 namespace platform {
@@ -125,10 +126,13 @@ TEST_F(RunAppTest, AGamepadsStartPausesAndResumesAsEscDoes) {
   options_.width = 108;
   options_.height = 192;
   int frames = 0;
-  std::vector<float> scales;
+  std::vector<bool> paused;
+  std::vector<PauseMenu::Phase> phases;
   GameHooks hooks;
-  hooks.afterFrame = [&](Engine&) {
-    scales.push_back(Time::timeScale());
+  hooks.afterFrame = [&](Engine& engine) {
+    paused.push_back(engine.paused());
+    const std::vector<PauseMenu*> menus = engine.FindObjectsOfType<PauseMenu>();
+    phases.push_back(menus.size() == 1 ? menus[0]->phase() : PauseMenu::Phase::Playing);
     if (++frames == 3 || frames == 6) {
       SDL_Event press{};
       press.type = SDL_CONTROLLERBUTTONDOWN;
@@ -140,12 +144,12 @@ TEST_F(RunAppTest, AGamepadsStartPausesAndResumesAsEscDoes) {
   const int code = RunApp(options_, hooks);
   if (code == 1 && frames == 0) GTEST_SKIP() << "no window could be made here (SDL's offscreen driver with Mesa's EGL)";
   ASSERT_EQ(code, 0);
-  ASSERT_EQ(scales.size(), 10u);
-  EXPECT_EQ(scales[2], 1.0f) << "playing until the press";
-  EXPECT_EQ(scales[3], 0.0f) << "paused from the frame after it";
-  EXPECT_EQ(scales[5], 0.0f);
-  EXPECT_EQ(scales[6], 1.0f) << "the second press resumes";
-  EXPECT_EQ(scales[9], 1.0f);
+  ASSERT_EQ(paused.size(), 10u);
+  EXPECT_FALSE(paused[2]) << "playing until the press";
+  EXPECT_TRUE(paused[3]) << "paused from the frame after it";
+  EXPECT_EQ(phases[5], PauseMenu::Phase::Paused);
+  EXPECT_EQ(phases[6], PauseMenu::Phase::Countdown) << "the second press resumes through the countdown";
+  EXPECT_TRUE(paused[9]) << "time still stands during the countdown";
 }
 
 }  // namespace
