@@ -7,7 +7,9 @@
 #include "game/flow/LevelCompletePanelManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PanelManager.h"
+#include "game/flow/ProgressLabels.h"
 #include "game/flow/ScoreManager.h"
+#include "game/flow/SettingsButton.h"
 
 namespace game::flow {
 
@@ -20,6 +22,8 @@ void Register(platform::Registry& registry) {
   registry.Add<HUDPanelManager>("HUDPanelManager");
   registry.Add<LevelCompletePanelManager>("LevelCompletePanelManager");
   registry.Add<GameOverPanelManager>("GameOverPanelManager");
+  registry.Add<ProgressLabels>("ProgressLabels");
+  registry.Add<SettingsButton>("SettingsButton");
 }
 
 }  // namespace game::flow

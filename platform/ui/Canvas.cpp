@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/Screen.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FitFrame.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UIRect.h"
 
@@ -18,9 +19,11 @@ void Visit(GameObject& object, const UiSpace& space,
            const std::function<void(GameObject& object, const UiSpace& space)>& visit) {
   visit(object, space);
   Transform* t = object.transform();
+  if (t->childCount() == 0) return;
+  const UiSpace inner = Canvas::ChildrenSpace(space, object);
   for (int i = 0; i < t->childCount(); ++i) {
     GameObject* child = t->GetChild(i)->gameObject();
-    if (child->activeInHierarchy()) Visit(*child, Canvas::ChildSpace(space, *child), visit);
+    if (child->activeInHierarchy()) Visit(*child, Canvas::ChildSpace(inner, *child), visit);
   }
 }
 
@@ -43,6 +46,11 @@ UiSpace Canvas::rootSpace() const {
   space.rect = rect();
   space.pixelsPerUnit = scaleFactor();
   return space;
+}
+
+UiSpace Canvas::ChildrenSpace(const UiSpace& own, const GameObject& object) {
+  const FitFrame* frame = object.GetComponent<FitFrame>();
+  return frame && frame->enabled() ? frame->FrameIn(own) : own;
 }
 
 UiSpace Canvas::ChildSpace(const UiSpace& parent, const GameObject& child) {
@@ -95,7 +103,11 @@ std::optional<UiSpace> Canvas::SpaceOf(const GameObject& object) {
   for (const GameObject* o = &object; o != root->gameObject(); o = o->transform()->parent()->gameObject())
     chain.push_back(o);
   UiSpace space = root->rootSpace();
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) space = ChildSpace(space, **it);
+  const GameObject* parent = root->gameObject();
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    space = ChildSpace(ChildrenSpace(space, *parent), **it);
+    parent = *it;
+  }
   return space;
 }
 

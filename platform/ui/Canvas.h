@@ -61,7 +61,10 @@ class Canvas final : public Component {
   static Canvas* RootOf(const GameObject& object);
   /// The layout of `object` (any active state), or nothing when it is not under a canvas.
   static std::optional<UiSpace> SpaceOf(const GameObject& object);
-  /// The layout of `child` from the layout of its parent.
+  /// The layout the children of `object` are laid out in, from the object's own layout:
+  /// `own`, or the frame of an enabled `FitFrame` on the object.
+  static UiSpace ChildrenSpace(const UiSpace& own, const GameObject& object);
+  /// The layout of `child` from the layout its parent gives its children.
   static UiSpace ChildSpace(const UiSpace& parent, const GameObject& child);
   /// Every active and enabled canvas of the engine's scene that is not under another canvas,
   /// in paint order (sorting order, then creation order).

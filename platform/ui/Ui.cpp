@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FitFrame.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NoticeText.h"
 #include "platform/ui/Slider.h"
@@ -13,6 +14,7 @@ namespace platform {
 void RegisterUi(Registry& registry) {
   registry.Add<Canvas>("Canvas");
   registry.Add<UIRect>("UIRect");
+  registry.Add<FitFrame>("FitFrame");
   registry.Add<Text>("Text");
   registry.Add<Image>("Image");
   registry.Add<NoticeText>("NoticeText");
