@@ -12,7 +12,15 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATA
 install(FILES ${desktop}/${TINTRAIL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${desktop}/${TINTRAIL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${desktop}/${TINTRAIL_APP_ID}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
-install(FILES ${desktop}/tintrail.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The manual page is installed compressed, as packages carry them (man reads either).
+find_program(TINTRAIL_GZIP gzip REQUIRED)
+set(manual ${CMAKE_CURRENT_BINARY_DIR}/tintrail.6.gz)
+add_custom_command(OUTPUT ${manual}
+  COMMAND ${TINTRAIL_GZIP} -9 -n -c ${desktop}/tintrail.6 > ${manual}
+  DEPENDS ${desktop}/tintrail.6
+  COMMENT "Compressing the manual page")
+add_custom_target(tintrail_manual ALL DEPENDS ${manual})
+install(FILES ${manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 set(CPACK_PACKAGE_NAME tintrail)
 set(CPACK_PACKAGE_VENDOR "Tintrail")

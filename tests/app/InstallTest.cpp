@@ -67,7 +67,7 @@ const std::vector<std::string> kInstalledFiles = {
     std::string("share/applications/") + kAppId + ".desktop",
     std::string("share/metainfo/") + kAppId + ".metainfo.xml",
     std::string("share/icons/hicolor/256x256/apps/") + kAppId + ".png",
-    "share/man/man6/tintrail.6",
+    "share/man/man6/tintrail.6.gz",
 };
 
 TEST_F(InstallTest, TheInstalledGameFindsItsAssetsFromItsPrefixWhateverTheCurrentFolder) {
@@ -77,6 +77,10 @@ TEST_F(InstallTest, TheInstalledGameFindsItsAssetsFromItsPrefixWhateverTheCurren
                             dir_);
   ASSERT_EQ(install.exitCode, 0) << install.out;
   for (const std::string& file : kInstalledFiles) EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
+  const Ran manual = Shell("gzip -dc '" + (prefix / "share/man/man6/tintrail.6.gz").string() + "' | cmp - '" +
+                               (kDesktop / "tintrail.6").string() + "'",
+                           dir_);
+  EXPECT_EQ(manual.exitCode, 0) << "the manual page, compressed: " << manual.out;
 
   // Started from another folder, then from a prefix moved elsewhere: the assets of its own prefix.
   fs::create_directories(dir_ / "elsewhere");
