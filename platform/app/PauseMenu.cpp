@@ -154,6 +154,7 @@ void PauseMenu::Resume() {
   phase_ = Phase::Countdown;
   countdownLeft_ = 3.0f * kCountdownStepSeconds;
   countdownStartFrame_ = Time::frameCount();
+  tickedNumber_ = 0;
   Show(pausePanel_.Get(), false);
   Show(countdownPanel_.Get(), true);
   ShowNumber();
@@ -223,6 +224,12 @@ void PauseMenu::ShowNumber() {
   if (!text) return;
   const int number = countdownNumber();
   text->text = std::to_string(number);
+  if (number != tickedNumber_) {
+    // Each number ticks as it lands, the last one higher (the pause holds what plays, not
+    // what starts).
+    tickedNumber_ = number;
+    Audio::Get().Play(Sound::Button, 0.8f, number == 1 ? 1.5f : 1.0f);
+  }
   // Each number lands: it shrinks from a little larger and settles.
   const float into = 1.0f - (countdownLeft_ - static_cast<float>(number - 1) * kCountdownStepSeconds) / kCountdownStepSeconds;
   const float scale = 1.0f + 0.35f * std::pow(1.0f - std::clamp(into * 2.5f, 0.0f, 1.0f), 2.0f);

@@ -31,7 +31,8 @@ enum class PlayPlace {
 /// press and no component's Update sees the pointer. The overlay shows "Paused", the
 /// store's standing notices, and Resume, Settings and (where the program can quit) Quit.
 /// Regaining the focus keeps it up. Resume (the button, Esc, Start) runs a countdown of 3,
-/// 2, 1 (`kCountdownStepSeconds` each, on real time) with time still standing; at its end
+/// 2, 1 (`kCountdownStepSeconds` each, on real time, each with a tick) with time still
+/// standing; at its end
 /// time and sound run again and the game gets the pointer back as it is then (a press held
 /// is a fresh press at its position; edges made during the pause are dropped). Esc during
 /// the countdown goes back to the overlay. The settings screen opened from the overlay
@@ -109,6 +110,7 @@ class PauseMenu final : public Component {
   bool settingsFromHome_ = false;
   float countdownLeft_ = 0.0f;
   int countdownStartFrame_ = -1;
+  int tickedNumber_ = 0;  // the countdown number last heard
   Ref<GameObject> pausePanel_;
   Ref<GameObject> pauseColumn_;
   Ref<GameObject> countdownPanel_;

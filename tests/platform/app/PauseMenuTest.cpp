@@ -23,6 +23,7 @@
 #include "platform/ui/UIRect.h"
 #include "platform/ui/Ui.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/RecordingAudioSink.h"
 
 namespace platform {
 namespace {
@@ -124,6 +125,7 @@ class PauseMenuTest : public testing::EngineFixture {
 };
 
 TEST_F(PauseMenuTest, APauseFreezesTheGameExactlyAndTheCountdownResumesWhereItStopped) {
+  testing::RecordingAudioSink sounds;
   Scheduler::Of(engine()).Invoke(*player, "Timer", 0.6f, [this] { ++fired; });
   RunFrames(29);  // 30 frames run, the timer half way
   const Snapshot before = Take();
@@ -147,6 +149,10 @@ TEST_F(PauseMenuTest, APauseFreezesTheGameExactlyAndTheCountdownResumesWhereItSt
     ++frames;
   }
   EXPECT_EQ(numbers, (std::vector<int>{3, 2, 1}));
+  // The resume button's click is heard through the click observers of the game's sound,
+  // absent here: what reached the sink is the countdown's three ticks, the last one higher.
+  ASSERT_EQ(sounds.Count(Sound::Button), 3) << ::testing::PrintToString(sounds.Names());
+  EXPECT_GT(sounds.played[2].pitch, sounds.played[1].pitch);
   EXPECT_NEAR(frames, 3 * PauseMenu::kCountdownStepSeconds * 60, 2);
   EXPECT_FALSE(engine().paused());
   EXPECT_FALSE(Audio::Get().paused());
