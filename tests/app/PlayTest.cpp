@@ -143,6 +143,20 @@ TEST_F(PlayTest, ARecordedAutoplayReplaysExactlyWithoutTheBotAndAnotherInputEnds
   EXPECT_NE(changed.value("stateHash", std::string()), played.value("stateHash", std::string()));
 }
 
+TEST_F(PlayTest, APauseInTheMiddleOfALevelHoldsTheWholeGameWhereItStood) {
+  // The bot plays 600 frames; the same run paused after frame 600 (as by Esc) and left for
+  // 600 more frames ends exactly where the run of 600 frames ends: the bot's presses reach
+  // nothing beneath the pause, and no time, step or timer of the game runs.
+  const nlohmann::json played = Run("--seed 4 --autoplay --frames 600", "played");
+  ASSERT_TRUE(played.is_object()) << log_;
+  nlohmann::json paused = Run("--seed 4 --autoplay --frames 1200 --pause-at 600", "paused");
+  ASSERT_TRUE(paused.is_object()) << log_;
+  EXPECT_EQ(paused.value("frames", 0), 1200);
+  paused["frames"] = played.value("frames", 0);
+  EXPECT_GT(played.value("score", 0), 0) << "the level was under way";
+  EXPECT_EQ(WithoutWallTime(paused), WithoutWallTime(played));
+}
+
 TEST_F(PlayTest, BlendingDrawnPosesBetweenStepsChangesNothingTheGameDoes) {
   // The same seeded autoplay with its last frame drawn, once with drawn poses blended between
   // physics steps and once without: logic, contacts and the store see the step poses only.
