@@ -13,7 +13,7 @@ namespace game {
 
 /// On a screen's panel (the home screen, the game over screen): each time the panel is
 /// shown, and again at its first frame, writes the stored progress into its labels, through
-/// the `GameManager`'s progress store (Part 1.2's operations, read only): `levelTxt` =
+/// the `GameManager`'s progress store (its read operations only): `levelTxt` =
 /// "Level N" (the stored level, the one to play next or just lost), `bestTxt` = "Best: M"
 /// (the stored best score; the label is hidden while there is none yet). Either label may
 /// be left empty. It changes nothing stored.
