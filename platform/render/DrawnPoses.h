@@ -60,10 +60,13 @@ class DrawnPoses final : public StepPoseWatcher {
 
   /// Keeps the pose `transform` had before the step first changed it.
   void OnStepPoseChanging(Transform& transform) override;
-  /// After each fixed step: what the step moved becomes what is blended.
+  /// After each fixed step: what the step moved becomes what is blended (the poses worked
+  /// out before are forgotten).
   void OnStepEnd();
-  /// Works out this frame's drawn poses from the scene as it stands (the frame's steps and
-  /// updates done); cheap when nothing is blended.
+  /// Works out the drawn poses of everything from the scene as it stands (the frame's steps
+  /// and updates done), for a frame about to be drawn; cheap when nothing is blended. Frames
+  /// that are not drawn (headless) never need it: `Position` and `Rotation` work out one
+  /// transform on their own meanwhile.
   void Prepare();
 
   /// Forgets the drawn poses worked out last (the frame's start does, before anything is
@@ -71,12 +74,15 @@ class DrawnPoses final : public StepPoseWatcher {
   void Clear() {
     local_.clear();
     world_.clear();
+    prepared_ = false;
   }
 
   /// The drawn local-to-world matrix of `transform` as of the last `Prepare`: its own matrix
-  /// when nothing at or above it is blended.
+  /// when nothing at or above it is blended (or nothing was prepared since the frame began).
   const glm::mat4& WorldMatrix(const Transform& transform) const;
-  /// The drawn world position and rotation (scale taken out) of `transform`.
+  /// The drawn world position and rotation (scale taken out) of `transform`: from the last
+  /// `Prepare` of this frame, else worked out for it alone from the scene as it stands (the
+  /// same values `Prepare` would give).
   Vec3 Position(const Transform& transform) const;
   Quat Rotation(const Transform& transform) const;
 
@@ -103,7 +109,14 @@ class DrawnPoses final : public StepPoseWatcher {
   };
 
   static LocalPose PoseOf(const Transform& transform);
+  // The step's blend fraction, 0 to 1.
+  float Fraction() const;
+  // Whether `b` draws its transform elsewhere than its own local pose at fraction `t`, and
+  // where (`drawn`).
+  static bool BlendedLocal(const Blend& b, float t, LocalPose& drawn);
   void DrawSubtree(const Transform& node, const glm::mat4& parentWorld);
+  // `transform`'s drawn matrix worked out for it alone; false when it is drawn as it is.
+  bool WorldMatrixAlone(const Transform& transform, glm::mat4& world) const;
 
   Engine& engine_;
   bool enabled_ = true;
@@ -116,6 +129,9 @@ class DrawnPoses final : public StepPoseWatcher {
   // under a blended one.
   std::unordered_map<const Transform*, LocalPose> local_;
   std::unordered_map<const Transform*, glm::mat4> world_;
+  // `local_` and `world_` hold this frame's poses (`Prepare` ran since the last step or
+  // frame start).
+  bool prepared_ = false;
 };
 
 }  // namespace platform

@@ -136,8 +136,8 @@ void RenderSystem::OnFrameBegin() {
 void RenderSystem::OnFixedStepEnd() { drawn_.OnStepEnd(); }
 
 void RenderSystem::OnAfterUpdate() {
-  // Trails follow their object where it is drawn, so the ribbon meets it.
-  drawn_.Prepare();
+  // Trails follow their object where it is drawn, so the ribbon meets it (each trail's
+  // drawn position is worked out on its own: a frame that is not drawn prepares nothing).
   const auto now = static_cast<float>(engine_.clock().time);
   for (std::size_t i = 0; i < trails_.size(); ++i) {
     TrailRenderer& trail = *trails_[i];

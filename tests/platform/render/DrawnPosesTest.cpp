@@ -221,6 +221,46 @@ TEST_F(DrawnPosesTest, TrailsRecordWhereTheirObjectIsDrawn) {
     EXPECT_NEAR(points[i].position.z - points[i - 1].position.z, kSpeed * kFrame, 1e-3) << i;
 }
 
+// Turns its object a little in every fixed step, as a spinning coin does.
+class Spinner : public Component {
+ public:
+  void FixedUpdate() override { transform()->Rotate(Vec3(0, 9, 0)); }
+};
+
+TEST_F(DrawnPosesTest, AFrameNotDrawnReadsTheSamePosesAsADrawnOne) {
+  // Blended transforms under blended ones, a child moved every frame and a hidden one: what a
+  // trail or a test reads before anything is prepared is what a drawn frame draws, bit for bit.
+  runner->AddComponent<Spinner>();
+  GameObject* arm = Create("Arm", body->transform());
+  arm->transform()->SetLocalPosition({2, 0, 0});
+  arm->AddComponent<Spinner>();
+  arm->AddComponent<Runner>();
+  GameObject* hand = Create("Hand", arm->transform());
+  hand->transform()->SetLocalPosition({0, 1, 1});
+  hand->AddComponent<Swayer>();
+  GameObject* hidden = Create("Hidden", arm->transform());
+  hidden->SetActive(false);
+  const std::vector<const Transform*> read = {runner->transform(), body->transform(), arm->transform(),
+                                              hand->transform(), hidden->transform(), eye->transform()};
+  for (int frame = 0; frame < 40; ++frame) {
+    RunFrames(1);
+    std::vector<Vec3> positions;
+    std::vector<Quat> rotations;
+    for (const Transform* t : read) {
+      positions.push_back(drawn().Position(*t));
+      rotations.push_back(drawn().Rotation(*t));
+    }
+    RenderFrame drawnFrame;
+    system().BuildFrame(drawnFrame);
+    for (std::size_t i = 0; i < read.size(); ++i) {
+      EXPECT_EQ(positions[i], drawn().Position(*read[i])) << frame << " " << i;
+      EXPECT_EQ(rotations[i], drawn().Rotation(*read[i])) << frame << " " << i;
+    }
+  }
+  EXPECT_NE(drawn().Position(*hand->transform()), hand->transform()->position()) << "the hand is drawn blended";
+  EXPECT_EQ(drawn().Position(*hidden->transform()), hidden->transform()->position());
+}
+
 TEST_F(DrawnPosesTest, SwitchedOffEverythingIsDrawnWhereItIs) {
   drawn().SetEnabled(false);
   RunFrames(7);
