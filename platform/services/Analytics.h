@@ -48,8 +48,10 @@ class AnalyticsService {
 /// written is logged once and never stops the game.
 class OfflineAnalytics : public AnalyticsService {
  public:
-  /// Sent events kept in memory for reading back; older ones are forgotten.
-  static constexpr std::size_t kKeptEvents = 10000;
+  /// Sent events kept in memory for reading back; older ones are forgotten. A level reports
+  /// about five, so this holds the last few dozen levels and a long session's memory stays
+  /// flat after them (the file, when there is one, keeps every line).
+  static constexpr std::size_t kKeptEvents = 256;
   /// Seconds for `t`; the default reads the current engine's unscaled clock (0 without one).
   using Clock = std::function<double()>;
   /// `file` empty: keep events in memory only.
