@@ -31,13 +31,13 @@ const Rgba kBackground{0.07f, 0.09f, 0.14f, 0.96f};
 const Rgba kSwitchOff{1.0f, 1.0f, 1.0f, 0.22f};
 const Rgba kTrack{1.0f, 1.0f, 1.0f, 0.22f};
 
-struct SwitchSpec {
+struct SwitchEntry {
   SettingsScreen::Switch id;
   const char* label;
   bool PlayerSettings::*value;
 };
 
-struct VolumeSpec {
+struct VolumeEntry {
   SettingsScreen::Volume id;
   int PlayerSettings::*value;
   bool PlayerSettings::*on;
@@ -64,7 +64,7 @@ SettingsScreen& SettingsScreen::Build(Transform& canvas, Options options) {
   W::AddLabel(c, "Title", "Settings", Vec2(0.0f, 780.0f), Vec2(900.0f, 140.0f), 96.0f, true);
 
   // The rows, top down: a switch, and under the two sound switches their volume.
-  const SwitchSpec switches[] = {
+  const SwitchEntry switches[] = {
       {Switch::Effects, "Sound effects", &PlayerSettings::effects},
       {Switch::Music, "Music", &PlayerSettings::music},
       {Switch::Haptics, "Vibration", &PlayerSettings::haptics},
@@ -73,9 +73,9 @@ SettingsScreen& SettingsScreen::Build(Transform& canvas, Options options) {
       {Switch::PersonalisedAds, "Personalised ads", &PlayerSettings::personalisedAds},
   };
   float y = kFirstRowY;
-  for (const SwitchSpec& spec : switches) {
-    GameObject* row = W::AddBox(c, spec.label, Vec2(0.0f, y), Vec2(kColumn.x - 80.0f, kRowHeight));
-    W::AddLabel(row->transform(), "Label", spec.label, Vec2(-110.0f, 0.0f), Vec2(660.0f, kRowHeight), 52.0f, false,
+  for (const SwitchEntry& entry : switches) {
+    GameObject* row = W::AddBox(c, entry.label, Vec2(0.0f, y), Vec2(kColumn.x - 80.0f, kRowHeight));
+    W::AddLabel(row->transform(), "Label", entry.label, Vec2(-110.0f, 0.0f), Vec2(660.0f, kRowHeight), 52.0f, false,
                 TextAnchor::MiddleLeft);
     GameObject* toggle = W::AddBox(row->transform(), "Switch", Vec2(360.0f, 0.0f), kSwitchSize);
     Image* track = W::AddRounded(*toggle, kSwitchOff, kSwitchSize.y * 0.5f);
@@ -87,16 +87,16 @@ SettingsScreen& SettingsScreen::Build(Transform& canvas, Options options) {
     knobImage->raycastTarget = false;
     auto* knobRect = knob->GetComponent<UIRect>();
     knobRect->anchorMin.y = knobRect->anchorMax.y = 0.5f;
-    const Switch id = spec.id;
+    const Switch id = entry.id;
     button->onClick.AddListener([screen, id] { screen->Toggle(id); });
-    screen->switches_.push_back({spec.id, spec.value, Ref<Button>(button), Ref<Image>(track), Ref<UIRect>(knobRect)});
+    screen->switches_.push_back({entry.id, entry.value, Ref<Button>(button), Ref<Image>(track), Ref<UIRect>(knobRect)});
     y -= kRowHeight;
 
-    if (spec.id != Switch::Effects && spec.id != Switch::Music) continue;
-    const VolumeSpec volume = spec.id == Switch::Effects
-                                  ? VolumeSpec{Volume::Effects, &PlayerSettings::effectsVolume, &PlayerSettings::effects}
-                                  : VolumeSpec{Volume::Music, &PlayerSettings::musicVolume, &PlayerSettings::music};
-    GameObject* line = W::AddBox(c, spec.id == Switch::Effects ? "Effects volume" : "Music volume", Vec2(0.0f, y),
+    if (entry.id != Switch::Effects && entry.id != Switch::Music) continue;
+    const VolumeEntry volume = entry.id == Switch::Effects
+                                  ? VolumeEntry{Volume::Effects, &PlayerSettings::effectsVolume, &PlayerSettings::effects}
+                                  : VolumeEntry{Volume::Music, &PlayerSettings::musicVolume, &PlayerSettings::music};
+    GameObject* line = W::AddBox(c, entry.id == Switch::Effects ? "Effects volume" : "Music volume", Vec2(0.0f, y),
                                  Vec2(kColumn.x - 80.0f, kRowHeight));
     Text* label = W::AddLabel(line->transform(), "Label", VolumeText(100), Vec2(-250.0f, 0.0f), Vec2(360.0f, kRowHeight),
                               40.0f, false, TextAnchor::MiddleLeft, Rgba(1, 1, 1, 0.8f));
