@@ -16,15 +16,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/storage/PreferenceStore.h"
+#include "tests/support/ReadFile.h"
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using tests::ReadFile;
 
 class PlayTest : public ::testing::Test {
  protected:

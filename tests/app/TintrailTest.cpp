@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include <stb/stb_image.h>
 
 #include "platform/storage/PreferenceStore.h"
+#include "tests/support/ReadFile.h"
 
 namespace {
 
@@ -32,12 +32,7 @@ struct Result {
   std::string err;
 };
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using tests::ReadFile;
 
 // Runs tintrail with `args` (shell words, already safe), capturing both streams. A run that
 // draws with Mesa does not check for leaks under the sanitizers: the GL driver keeps memory

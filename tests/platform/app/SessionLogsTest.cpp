@@ -4,22 +4,17 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/app/SessionLogs.h"
+#include "tests/support/ReadFile.h"
 
 namespace platform {
 namespace {
 
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using tests::ReadFile;
 
 TEST(SessionLogsTest, EachSessionMovesTheOlderOnesUpAndTheOldestBeyondThreeGoes) {
   const auto folder = std::filesystem::temp_directory_path() / ("tintrail-logs-" + std::to_string(::getpid())) / "logs";
@@ -31,9 +26,9 @@ TEST(SessionLogsTest, EachSessionMovesTheOlderOnesUpAndTheOldestBeyondThreeGoes)
     EXPECT_FALSE(std::filesystem::exists(path)) << "this session's log starts empty";
     std::ofstream(path) << "session " << session << "\n";
   }
-  EXPECT_EQ(ReadText(folder / "tintrail.log"), "session 5\n");
-  EXPECT_EQ(ReadText(folder / "tintrail.log.1"), "session 4\n");
-  EXPECT_EQ(ReadText(folder / "tintrail.log.2"), "session 3\n");
+  EXPECT_EQ(ReadFile(folder / "tintrail.log"), "session 5\n");
+  EXPECT_EQ(ReadFile(folder / "tintrail.log.1"), "session 4\n");
+  EXPECT_EQ(ReadFile(folder / "tintrail.log.2"), "session 3\n");
   EXPECT_FALSE(std::filesystem::exists(folder / "tintrail.log.3"));
   std::filesystem::remove_all(folder.parent_path());
 }

@@ -4,22 +4,17 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
+#include "tests/support/ReadFile.h"
 
 namespace platform {
 namespace {
 
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using tests::ReadFile;
 
 TEST(LogTest, EachLineKeepsItsLevelBesideItsText) {
   LogCapture log;
@@ -44,10 +39,10 @@ TEST(LogTest, TheSessionFileBeginsWithTheLinesKeptBeforeItOpened) {
   LogWarning("a fault before it");
   ASSERT_TRUE(LogSinks::SetSessionFile(file.string()));
   Log("after");
-  EXPECT_EQ(ReadText(file), "before the store opened\na fault before it\nafter\n") << "every line, each as written";
+  EXPECT_EQ(ReadFile(file), "before the store opened\na fault before it\nafter\n") << "every line, each as written";
   ASSERT_TRUE(LogSinks::SetSessionFile(""));
   Log("once it is closed");
-  EXPECT_EQ(ReadText(file), "before the store opened\na fault before it\nafter\n");
+  EXPECT_EQ(ReadFile(file), "before the store opened\na fault before it\nafter\n");
   std::filesystem::remove(file);
 }
 
@@ -59,7 +54,7 @@ TEST(LogTest, ASessionFileThatCannotOpenLeavesTheKeptLinesKept) {
   Log("kept");
   EXPECT_FALSE(LogSinks::SetSessionFile((dir / "missing" / "tintrail.log").string()));
   ASSERT_TRUE(LogSinks::SetSessionFile((dir / "tintrail.log").string()));
-  EXPECT_EQ(ReadText(dir / "tintrail.log"), "kept\n");
+  EXPECT_EQ(ReadFile(dir / "tintrail.log"), "kept\n");
   LogSinks::SetSessionFile("");
   std::filesystem::remove_all(dir);
 }
